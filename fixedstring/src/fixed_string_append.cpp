@@ -1,0 +1,157 @@
+// Appending text, integers and hexadecimal dumps at the end of the string. Every byte
+// goes in only while there is room; the rest is dropped.
+#include "vq_fixed_string.h"
+
+const char VQFixedStringBase::hexdigits[17] = "0123456789ABCDEF";
+
+namespace {
+
+// Two's-complement negation gives the magnitude of the most negative value too.
+void append_signed_decimal(VQFixedStringBase& s, long long v)
+{
+    unsigned long long magnitude = static_cast<unsigned long long>(v);
+    if (v < 0) {
+        s.append('-', 1);
+        magnitude = 0 - magnitude;
+    }
+    s.append_uint(magnitude, 10);
+}
+
+} // namespace
+
+void VQFixedStringBase::append(char c, unsigned int n)
+{
+    for (unsigned int stored = 0; stored < n && end < begin + max_length; ++stored) {
+        *end++ = c;
+    }
+    *end = 0;
+}
+
+void VQFixedStringBase::append(const char* s)
+{
+    if (s == nullptr) {
+        return;
+    }
+    while (*s != 0 && end < begin + max_length) {
+        *end++ = *s++;
+    }
+    *end = 0;
+}
+
+void VQFixedStringBase::append(const char* first, const char* last)
+{
+    while (end < begin + max_length && first < last) {
+        *end++ = *first++;
+    }
+    *end = 0;
+}
+
+void VQFixedStringBase::append(const char* s, unsigned int n)
+{
+    // With n == 0 the range is empty and s is never read, so it may be null.
+    append(s, n == 0 ? s : s + n);
+}
+
+void VQFixedStringBase::assign(const char* s, unsigned int n)
+{
+    clear();
+    append(s, n);
+}
+
+void VQFixedStringBase::assign(const char* s)
+{
+    clear();
+    append(s);
+}
+
+// Digits come least significant first and are reversed in place, so that a string
+// that runs out of room keeps the low digits; no scratch buffer is needed.
+void VQFixedStringBase::append_uint(unsigned long long value, int base)
+{
+    char* const first_digit = end;
+    const unsigned long long divisor = static_cast<unsigned long long>(base);
+    do {
+        const unsigned int digit = static_cast<unsigned int>(value % divisor);
+        append(static_cast<char>(digit < 10 ? '0' + digit : 'A' + (digit - 10)), 1);
+        value /= divisor;
+    } while (value != 0);
+    reverse(first_digit, end);
+}
+
+// Last byte first, so that the memory image of a little-endian integer reads as its
+// usual hexadecimal value.
+void VQFixedStringBase::append_hex_binary(const unsigned char* data, unsigned int len)
+{
+    for (unsigned int i = len; i-- > 0;) {
+        append(hexdigits[data[i] >> 4], 1);
+        append(hexdigits[data[i] & 0x0F], 1);
+    }
+}
+
+VQFixedStringBase& VQFixedStringBase::operator<<(char c)
+{
+    append(c, 1);
+    return *this;
+}
+
+VQFixedStringBase& VQFixedStringBase::operator<<(const char* const s)
+{
+    append(s);
+    return *this;
+}
+
+VQFixedStringBase& VQFixedStringBase::operator<<(const VQFixedStringBase& other)
+{
+    if (other.begin != nullptr) {
+        append(other.c_str());
+    }
+    return *this;
+}
+
+VQFixedStringBase& VQFixedStringBase::operator<<(bool b)
+{
+    append(b ? "true" : "false");
+    return *this;
+}
+
+VQFixedStringBase& VQFixedStringBase::operator<<(short v)
+{
+    append_signed_decimal(*this, v);
+    return *this;
+}
+
+VQFixedStringBase& VQFixedStringBase::operator<<(int v)
+{
+    append_signed_decimal(*this, v);
+    return *this;
+}
+
+VQFixedStringBase& VQFixedStringBase::operator<<(long v)
+{
+    append_signed_decimal(*this, v);
+    return *this;
+}
+
+VQFixedStringBase& VQFixedStringBase::operator<<(long long v)
+{
+    append_signed_decimal(*this, v);
+    return *this;
+}
+
+VQFixedStringBase& VQFixedStringBase::operator<<(unsigned int v)
+{
+    append_uint(v, 10);
+    return *this;
+}
+
+VQFixedStringBase& VQFixedStringBase::operator<<(unsigned long v)
+{
+    append_uint(v, 10);
+    return *this;
+}
+
+VQFixedStringBase& VQFixedStringBase::operator<<(unsigned long long v)
+{
+    append_uint(v, 10);
+    return *this;
+}
