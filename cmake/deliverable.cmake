@@ -15,6 +15,7 @@ set(GS_TUNE_pentium4 pentium4)
 set(GS_TUNE_k6 k6)
 
 set(GS_ALL_DELIVERABLES "" CACHE INTERNAL "")
+add_custom_target(deliverables)
 
 function(gs_isa_flags isa processor out_var)
   if(GS_PLATFORM STREQUAL "linux-x64")
@@ -76,6 +77,7 @@ function(gs_add_deliverable release name processor isa policy exports_string_cla
     # No auto-export: only what is marked dllexport reaches the export table.
     target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols)
   endif()
+  add_dependencies(deliverables ${target})
   # The test tables read this: release;name;processor;isa;policy;string;target.
   set(GS_ALL_DELIVERABLES ${GS_ALL_DELIVERABLES}
       "${release}|${name}|${processor}|${isa}|${policy}|${string_class}|${target}" CACHE INTERNAL "")
