@@ -48,8 +48,7 @@ void VQFixedStringBase::append(const char* first, const char* last)
 
 void VQFixedStringBase::append(const char* s, unsigned int n)
 {
-    // With n == 0 the range is empty and s is never read, so it may be null.
-    append(s, n == 0 ? s : s + n);
+    append(s, s + n);
 }
 
 void VQFixedStringBase::assign(const char* s, unsigned int n)
