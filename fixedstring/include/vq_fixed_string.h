@@ -111,31 +111,47 @@ private:
 template <unsigned int N>
 class VQFixedString : public VQFixedStringBase {
 public:
-    VQFixedString() : VQFixedStringBase(storage, N) {}
-
+    VQFixedString();
     // Takes the other's text only; begin must keep pointing into this object.
-    VQFixedString(const VQFixedString& other) : VQFixedStringBase(storage, N)
-    {
-        append(other.c_str());
-    }
-
-    ~VQFixedString() {}
+    VQFixedString(const VQFixedString& other);
+    ~VQFixedString();
 
     using VQFixedStringBase::operator=;
-
-    // The text as the base assigns it, then the whole storage, bytes beyond the text
-    // included, so that both objects read alike through peek and operator[].
-    VQFixedString& operator=(const VQFixedString& other)
-    {
-        VQFixedStringBase::operator=(other);
-        for (unsigned int i = 0; i <= N; ++i) {
-            storage[i] = other.storage[i];
-        }
-        return *this;
-    }
+    VQFixedString& operator=(const VQFixedString& other);
 
 private:
     char storage[N + 1];
 };
 
+// Defined out of the class, so not inline: MinGW exports the members of the instance
+// below only then.
+template <unsigned int N>
+VQFixedString<N>::VQFixedString() : VQFixedStringBase(storage, N)
+{
+}
+
+template <unsigned int N>
+VQFixedString<N>::VQFixedString(const VQFixedString& other) : VQFixedStringBase(storage, N)
+{
+    append(other.c_str());
+}
+
+template <unsigned int N>
+VQFixedString<N>::~VQFixedString()
+{
+}
+
+// The text as the base assigns it, then the whole storage, bytes beyond the text
+// included, so that both objects read alike through peek and operator[].
+template <unsigned int N>
+VQFixedString<N>& VQFixedString<N>::operator=(const VQFixedString& other)
+{
+    VQFixedStringBase::operator=(other);
+    for (unsigned int i = 0; i <= N; ++i) {
+        storage[i] = other.storage[i];
+    }
+    return *this;
+}
+
+// The library instantiates and exports this one; everyone else uses that instance.
 extern template class VQ_FIXEDSTRING_API VQFixedString<4>;

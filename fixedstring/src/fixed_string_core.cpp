@@ -96,4 +96,5 @@ bool VQFixedStringBase::empty() const
     return begin == end;
 }
 
-template class VQ_FIXEDSTRING_API VQFixedString<4>;
+// Exported by the declaration in the header.
+template class VQFixedString<4>;

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -101,6 +106,42 @@ TEST(FixedStringFloatingPoint, FixedDecimalsCutTo31Characters)
     };
     for (const FormatCase& c : cases) {
         expect_formats(c);
+    }
+}
+
+// printf in the C locale, which the tests run in, is the reference: glibc and MinGW's
+// own printf both give the exact digits and round an exact half to even.
+TEST(FixedStringFloatingPoint, MatchesPrintfOverManyValues)
+{
+    std::mt19937_64 random(2011);
+    auto expect_as_printf = [](double x, int precision) {
+        static char expected[2048];
+        std::snprintf(expected, sizeof expected, "%.*f", precision, x);
+        expected[31] = '\0';
+        ProbeString s(40);
+        s.append_double_with_precision(x, precision);
+        ASSERT_EQ(s.text(), expected) << "%.*f with precision " << precision << " of " << x;
+    };
+    for (int i = 0; i < 5000; ++i) {
+        // Any bit pattern: mostly integer parts far beyond 31 digits, or tiny fractions.
+        const std::uint64_t bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any)) {
+            expect_as_printf(any, static_cast<int>(random() % 1100) - 2);
+        }
+        // Moderate magnitudes, where rounding decides the digits that are kept.
+        const double moderate = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 140) - 123);
+        expect_as_printf(i % 2 == 0 ? moderate : -moderate, static_cast<int>(random() % 24) - 2);
+        // Exact halves.
+        const double half = static_cast<double>(random() % 100000) / 32;
+        expect_as_printf(half, static_cast<int>(random() % 5));
+    }
+    for (double x : {0.0, -0.0, 0.5, 1.5, 2.5, 9.5, 99.5, 0.05, 1e22, 1e23, 5e-324, 2.2250738585072014e-308,
+                     1.7976931348623157e308, -1.7976931348623157e308}) {
+        for (int precision : {-1, 0, 1, 2, 6, 17, 30, 400, 1074, 1075, 2000}) {
+            expect_as_printf(x, precision);
+        }
     }
 }
 

@@ -14,10 +14,12 @@ class FixedStringUnderHostLocale : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Read at run time: GCC folds tolower of a constant as in the C locale.
+        volatile int capital_e_acute = 0xC9;
         for (const char* name : {"de_DE.ISO-8859-1", "de_DE.iso88591", "fr_FR.ISO-8859-1",
                                  "German_Germany.1252", "French_France.1252"}) {
             if (std::setlocale(LC_ALL, name) != nullptr && *std::localeconv()->decimal_point == ','
-                && std::tolower(0xC9) == 0xE9) {
+                && std::tolower(capital_e_acute) == 0xE9) {
                 return;
             }
         }
