@@ -113,6 +113,45 @@ bool round_up(char* first, char* last)
     return false;
 }
 
+// The digits of mantissa * 2^exponent with `decimals` decimals, without the point,
+// rounded to nearest on the exact value, an exact half to the even digit.
+char* put_rounded_digits(std::uint64_t mantissa, int exponent, int decimals, char* out)
+{
+    std::uint32_t integer[kIntegerWords] = {};
+    std::uint64_t fraction = 0;
+    const int fraction_bits = exponent < 0 ? -exponent : 0;
+    if (exponent >= 0) {
+        const int word = exponent / 32;
+        const int shift = exponent % 32;
+        integer[word] = static_cast<std::uint32_t>(mantissa << shift);
+        integer[word + 1] = static_cast<std::uint32_t>(mantissa >> (32 - shift));
+        integer[word + 2] = shift == 0 ? 0 : static_cast<std::uint32_t>(mantissa >> (64 - shift));
+    } else if (fraction_bits < 64) {
+        const std::uint64_t whole = mantissa >> fraction_bits;
+        integer[0] = static_cast<std::uint32_t>(whole);
+        integer[1] = static_cast<std::uint32_t>(whole >> 32);
+        fraction = mantissa & ((std::uint64_t{1} << fraction_bits) - 1);
+    } else {
+        fraction = mantissa;
+    }
+
+    char* const first = out;
+    out = put_integer_digits(integer, kIntegerWords, out);
+    BinaryFraction rest(fraction, fraction_bits);
+    for (int i = 0; i < decimals; ++i) {
+        *out++ = static_cast<char>('0' + rest.next_digit());
+    }
+    const int next = rest.next_digit();
+    const bool above_half = next > 5 || (next == 5 && !rest.is_zero());
+    const bool half = next == 5 && rest.is_zero();
+    if ((above_half || (half && (out[-1] - '0') % 2 == 1)) && !round_up(first, out)) {
+        std::memmove(first + 1, first, static_cast<std::size_t>(out - first));
+        *first = '1';
+        ++out;
+    }
+    return out;
+}
+
 } // namespace
 
 unsigned int format_fixed(double x, int precision, char* out, unsigned int room)
@@ -130,8 +169,7 @@ unsigned int format_fixed(double x, int precision, char* out, unsigned int room)
         *end++ = '-';
     }
     if (biased == 0x7FF) {
-        const char* word = mantissa != 0 ? "nan" : "inf";
-        std::memcpy(end, word, 3);
+        std::memcpy(end, mantissa != 0 ? "nan" : "inf", 3);
         end += 3;
     } else {
         int exponent = kMinExponent;
@@ -144,44 +182,7 @@ unsigned int format_fixed(double x, int precision, char* out, unsigned int room)
         }
         // Decimals past the exact ones are zeros that the room never reaches.
         const int decimals = precision < kMaxDecimals ? precision : kMaxDecimals;
-
-        std::uint32_t integer[kIntegerWords] = {};
-        std::uint64_t fraction = 0;
-        const int fraction_bits = exponent < 0 ? -exponent : 0;
-        if (exponent >= 0) {
-            const int word = exponent / 32;
-            const int shift = exponent % 32;
-            integer[word] = static_cast<std::uint32_t>(mantissa << shift);
-            integer[word + 1] = static_cast<std::uint32_t>(mantissa >> (32 - shift));
-            integer[word + 2] = shift == 0 ? 0 : static_cast<std::uint32_t>(mantissa >> (64 - shift));
-        } else if (fraction_bits < 64) {
-            const std::uint64_t whole = mantissa >> fraction_bits;
-            integer[0] = static_cast<std::uint32_t>(whole);
-            integer[1] = static_cast<std::uint32_t>(whole >> 32);
-            fraction = mantissa & ((std::uint64_t{1} << fraction_bits) - 1);
-        } else {
-            fraction = mantissa;
-        }
-
-        char* const digits = end;
-        end = put_integer_digits(integer, kIntegerWords, end);
-        BinaryFraction rest(fraction, fraction_bits);
-        for (int i = 0; i < decimals; ++i) {
-            *end++ = static_cast<char>('0' + (fraction_bits > 0 ? rest.next_digit() : 0));
-        }
-        // Round to nearest on the exact value; an exact half goes to the even digit.
-        if (fraction_bits > 0) {
-            const int next = rest.next_digit();
-            const bool above_half = next > 5 || (next == 5 && !rest.is_zero());
-            const bool half = next == 5 && rest.is_zero();
-            if (above_half || (half && (end[-1] - '0') % 2 == 1)) {
-                if (!round_up(digits, end)) {
-                    std::memmove(digits + 1, digits, static_cast<std::size_t>(end - digits));
-                    *digits = '1';
-                    ++end;
-                }
-            }
-        }
+        end = put_rounded_digits(mantissa, exponent, decimals, end);
         if (decimals > 0) {
             char* const point = end - decimals;
             std::memmove(point + 1, point, static_cast<std::size_t>(decimals));

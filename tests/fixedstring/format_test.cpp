@@ -131,14 +131,15 @@ TEST(FixedStringFloatingPoint, MatchesPrintfOverManyValues)
             expect_as_printf(any, static_cast<int>(random() % 1100) - 2);
         }
         // Moderate magnitudes, where rounding decides the digits that are kept.
-        const double moderate = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 140) - 123);
+        const double moderate =
+            std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 140) - 123);
         expect_as_printf(i % 2 == 0 ? moderate : -moderate, static_cast<int>(random() % 24) - 2);
         // Exact halves.
         const double half = static_cast<double>(random() % 100000) / 32;
         expect_as_printf(half, static_cast<int>(random() % 5));
     }
-    for (double x : {0.0, -0.0, 0.5, 1.5, 2.5, 9.5, 99.5, 0.05, 1e22, 1e23, 5e-324, 2.2250738585072014e-308,
-                     1.7976931348623157e308, -1.7976931348623157e308}) {
+    for (double x : {0.0, -0.0, 0.5, 1.5, 2.5, 9.5, 99.5, 0.05, 1e22, 1e23, 5e-324,
+                     2.2250738585072014e-308, 1.7976931348623157e308, -1.7976931348623157e308}) {
         for (int precision : {-1, 0, 1, 2, 6, 17, 30, 400, 1074, 1075, 2000}) {
             expect_as_printf(x, precision);
         }

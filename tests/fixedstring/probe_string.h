@@ -17,7 +17,7 @@ public:
     explicit ProbeString(unsigned int capacity, std::string_view text = {})
         : VQFixedStringBase(fill(buffer_), capacity)
     {
-        std::memcpy(begin, text.data(), text.size());
+        text.copy(begin, text.size());
         end = begin + text.size();
         *end = 0;
     }
