@@ -1,0 +1,95 @@
+#include "cli_options.h"
+
+#include <getopt.h>
+
+#include <charconv>
+#include <cstring>
+
+namespace spring_host {
+
+namespace {
+
+const option kLongOptions[] = {
+    {"library", required_argument, nullptr, 'l'},  {"block", required_argument, nullptr, 'b'},
+    {"mono-to-stereo", no_argument, nullptr, 's'}, {"wet", required_argument, nullptr, 'w'},
+    {"decay", required_argument, nullptr, 'd'},    {"rate-factor", required_argument, nullptr, 'r'},
+    {"overwrite", no_argument, nullptr, 'f'},      {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+constexpr const char* kShortOptions = ":l:b:sw:d:r:fh";
+
+template <class Number>
+Number ParseNumber(const char* text, const char* option) {
+    Number value{};
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error != std::errc() || stop != end || stop == text)
+        throw UsageError(std::string(option) + " takes a number, not '" + text + "'");
+    return value;
+}
+
+// The option as the user typed it, for messages. An unknown short option may stand in a
+// cluster such as -fx, so it is named alone.
+std::string Spelled(int argc, char* argv[], int unknown_short) {
+    if (unknown_short != 0) return std::string("-") + char(unknown_short);
+    return optind - 1 < argc ? argv[optind - 1] : "?";
+}
+
+} // namespace
+
+HostOptions ParseCommandLine(int argc, char* argv[], const std::string& default_library) {
+    HostOptions options;
+    options.library_path = default_library;
+    optind = 0; // full re-initialisation, so the parser can run more than once
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1;) {
+        switch (c) {
+        case 'l': options.library_path = optarg; break;
+        case 'b': options.block_frames = ParseNumber<int32_t>(optarg, "--block"); break;
+        case 's': options.mono_to_stereo = true; break;
+        case 'w': options.voicing.wet_level = ParseNumber<float>(optarg, "--wet"); break;
+        case 'd': options.voicing.decay = ParseNumber<float>(optarg, "--decay"); break;
+        case 'r': options.voicing.rate_factor = ParseNumber<int32_t>(optarg, "--rate-factor"); break;
+        case 'f': options.overwrite = true; break;
+        case 'h': options.help = true; return options;
+        case ':': throw UsageError(Spelled(argc, argv, 0) + " needs a value");
+        default: throw UsageError("unknown option " + Spelled(argc, argv, optopt));
+        }
+    }
+    const int positional = argc - optind;
+    if (positional == 1) {
+        options.output_path = argv[optind];
+    } else if (positional == 2) {
+        options.input_path = argv[optind];
+        options.output_path = argv[optind + 1];
+    } else {
+        throw UsageError(positional == 0 ? "no output file given" : "too many file names");
+    }
+    if (options.block_frames < 1 || options.block_frames > kMaxBlockFrames)
+        throw UsageError("--block must lie within 1.." + std::to_string(kMaxBlockFrames) + " frames");
+    if (auto error = VoicingError(options.voicing)) throw UsageError(*error);
+    return options;
+}
+
+std::string UsageLine(const std::string& program) {
+    return "usage: " + program + " [options] [input.wav] output.wav";
+}
+
+std::string HelpText(const std::string& program, const std::string& default_library) {
+    return UsageLine(program) +
+           "\n"
+           "Renders a WAV file (16-bit PCM or 32-bit float, mono or stereo) through the spring\n"
+           "reverb library into a WAV file of the same format. Without input.wav it renders a\n"
+           "built-in plucked string followed by silence, so the tail is heard.\n"
+           "\n"
+           "  -l, --library PATH      deliverable to load (default " + default_library + ")\n"
+           "  -b, --block FRAMES      frames per call of the library (default 256)\n"
+           "  -s, --mono-to-stereo    write a stereo file from a mono input\n"
+           "  -w, --wet LEVEL         reverb level beside the dry signal, 0..4 (default 0.5)\n"
+           "  -d, --decay AMOUNT      tail length, 0 (shortest) to 1 (longest) (default 0.7)\n"
+           "  -r, --rate-factor A     decimation of the spring network, 1, 2, 4, ..., 512 (default 4)\n"
+           "  -f, --overwrite         replace an existing output file\n"
+           "  -h, --help              show this text\n";
+}
+
+} // namespace spring_host

@@ -1,0 +1,213 @@
+// spring_host as a user runs it: the built-in render, block-size independence, every
+// deliverable, and the refusals.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "host_process.h"
+#include "test_signal.h"
+#include "wav_fixture.h"
+
+namespace spring_host_test {
+namespace {
+
+const char* const kDeliverables[] = {
+#include "deliverable_paths.inc"
+};
+
+double MeanSquare(const std::vector<float>& mono, size_t begin, size_t end) {
+    double sum = 0.0;
+    for (size_t i = begin; i < end; ++i) sum += double(mono[i]) * mono[i];
+    return sum / double(end - begin);
+}
+
+TEST(SpringHostRender, BuiltInPluckLeavesADecayingTail) {
+    ScratchDir dir;
+    const HostRun run = RunHost({dir.Path("pluck.wav")});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    for (const char* said : {SPRING_HOST_DEFAULT_LIBRARY, "built-in", "block size:  256 frames", "176400 frames"})
+        EXPECT_NE(run.output.find(said), std::string::npos) << said << " missing from:\n" << run.output;
+
+    const SoundFile out = ReadSoundFile(dir.Path("pluck.wav"));
+    ASSERT_EQ(out.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    ASSERT_EQ(out.channels, 1);
+    ASSERT_EQ(out.sample_rate, spring_host::kTestSignalRate);
+    ASSERT_EQ(out.samples.size(), size_t(spring_host::kTestSignalSeconds * spring_host::kTestSignalRate));
+
+    // After the burst the input is silent, so all that sounds is the reverb: present at
+    // first, then falling window by window until it has all but died away.
+    const size_t burst_end = size_t(spring_host::kPluckSeconds * out.sample_rate);
+    const size_t window = out.sample_rate / 4;
+    std::vector<double> tail;
+    for (size_t begin = burst_end; begin + window <= out.samples.size(); begin += window)
+        tail.push_back(MeanSquare(out.samples, begin, begin + window));
+    const double burst = MeanSquare(out.samples, 0, burst_end);
+    EXPECT_GT(tail.front(), burst * 1e-3) << "the tail starts more than 30 dB below the burst";
+    for (size_t k = 1; k < tail.size(); ++k) EXPECT_LT(tail[k], tail[k - 1]) << "window " << k;
+    EXPECT_LT(tail.back(), tail.front() * 1e-6) << "the tail has not fallen by 60 dB";
+}
+
+struct LayoutCase {
+    const char* name;
+    int format;   // libsndfile's major | subtype of the input
+    int channels; // of the input
+    bool mono_to_stereo;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class SpringHostBlocks : public testing::TestWithParam<LayoutCase> {};
+
+// Keeping the records between calls makes the block size invisible in the output.
+TEST_P(SpringHostBlocks, BlockSizeDoesNotChangeOneBit) {
+    const LayoutCase& c = GetParam();
+    ScratchDir dir;
+    const std::string input = dir.Path("in.wav");
+    WriteSoundFile(input, {c.format, c.channels, 48000, TestMusic(c.channels, 48000, 1.5)});
+
+    std::string reference;
+    for (const char* block : {"1", "37", "4096"}) {
+        const std::string output = dir.Path(std::string("out") + block + ".wav");
+        std::vector<std::string> args{"--block", block, input, output};
+        if (c.mono_to_stereo) args.insert(args.begin(), "--mono-to-stereo");
+        const HostRun run = RunHost(args);
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        if (reference.empty()) {
+            const SoundFile out = ReadSoundFile(output);
+            EXPECT_EQ(out.format, SF_FORMAT_WAV | (c.format & SF_FORMAT_SUBMASK));
+            EXPECT_EQ(out.channels, c.mono_to_stereo ? 2 : c.channels);
+            EXPECT_EQ(out.samples.size() / out.channels, size_t(1.5 * 48000));
+            reference = FileBytes(output);
+        } else {
+            EXPECT_TRUE(FileBytes(output) == reference) << "block " << block << " differs from block 1";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SpringHostBlocks,
+                         testing::Values(LayoutCase{"FloatMono", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, false},
+                                         LayoutCase{"Int16Mono", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, false},
+                                         LayoutCase{"FloatMonoToStereo", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, true},
+                                         LayoutCase{"Int16MonoToStereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, true},
+                                         LayoutCase{"FloatStereo", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, false},
+                                         LayoutCase{"Int16Stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every build runs the same algorithm; they differ only in rounding and denormal flushing,
+// far below what this signal reaches.
+TEST(SpringHostRender, EveryDeliverableRendersTheSameReverb) {
+    ScratchDir dir;
+    const std::string reference_path = dir.Path("reference.wav");
+    ASSERT_EQ(RunHost({reference_path}).exit_code, 0);
+    const SoundFile reference = ReadSoundFile(reference_path);
+    for (const char* library : kDeliverables) {
+        const std::string output = dir.Path("build.wav");
+        const HostRun run = RunHost({"--overwrite", "--library", library, output});
+        ASSERT_EQ(run.exit_code, 0) << library << ":\n" << run.output;
+        const SoundFile out = ReadSoundFile(output);
+        ASSERT_EQ(out.samples.size(), reference.samples.size()) << library;
+        float worst = 0.0f;
+        for (size_t i = 0; i < out.samples.size(); ++i)
+            worst = std::max(worst, std::fabs(out.samples[i] - reference.samples[i]));
+        EXPECT_LT(worst, 1e-5f) << library;
+    }
+}
+
+TEST(SpringHostRender, OverwriteReplacesAnExistingOutput) {
+    ScratchDir dir;
+    const std::string output = dir.Path("out.wav");
+    WriteText(output, "old contents");
+    for (const char* flag : {"--overwrite", "-f"}) {
+        const HostRun run = RunHost({flag, output});
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(ReadSoundFile(output).channels, 1);
+        WriteText(output, "old contents");
+    }
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> args; // "@name" stands for a file in the scratch directory
+    const char* said;              // part of the message
+};
+
+// The inputs the refusals are tried on.
+void MakeInputs(const ScratchDir& dir) {
+    const std::vector<float> mono = TestMusic(1, 44100, 0.1);
+    WriteSoundFile(dir.Path("mono.wav"), {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, mono});
+    WriteSoundFile(dir.Path("stereo.wav"), {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100, TestMusic(2, 44100, 0.1)});
+    WriteSoundFile(dir.Path("three.wav"), {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 3, 44100, TestMusic(3, 44100, 0.1)});
+    WriteSoundFile(dir.Path("pcm24.wav"), {SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 44100, mono});
+    WriteSoundFile(dir.Path("double.wav"), {SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 1, 44100, mono});
+    WriteSoundFile(dir.Path("sound.aiff"), {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 44100, mono});
+    WriteText(dir.Path("notes.wav"), "these are not samples\n");
+    WriteText(dir.Path("existing.wav"), "keep me");
+    std::filesystem::create_directory(dir.Path("folder"));
+}
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class SpringHostRefuses : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SpringHostRefuses, WithAMessageAndWithoutTouchingFiles) {
+    const RefusalCase& c = GetParam();
+    ScratchDir dir;
+    MakeInputs(dir);
+    std::vector<std::string> names_before = dir.Names();
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(a[0] == '@' ? dir.Path(a.substr(1)) : a);
+
+    const HostRun run = RunHost(args);
+    EXPECT_NE(run.exit_code, 0);
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << "expected '" << c.said << "' in:\n" << run.output;
+    std::vector<std::string> names_after = dir.Names();
+    std::sort(names_before.begin(), names_before.end());
+    std::sort(names_after.begin(), names_after.end());
+    EXPECT_EQ(names_after, names_before) << "a file was created or removed";
+    EXPECT_EQ(FileBytes(dir.Path("existing.wav")), "keep me");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpringHostRefuses,
+    testing::Values(
+        RefusalCase{"MissingInput", {"@absent.wav", "@out.wav"}, "cannot read the input"},
+        RefusalCase{"DirectoryInput", {"@folder", "@out.wav"}, "is a directory"},
+        RefusalCase{"TextInput", {"@notes.wav", "@out.wav"}, "is not a WAV file"},
+        RefusalCase{"AiffInput", {"@sound.aiff", "@out.wav"}, "AIFF"},
+        RefusalCase{"Pcm24Input", {"@pcm24.wav", "@out.wav"}, "24 bit PCM"},
+        RefusalCase{"DoubleInput", {"@double.wav", "@out.wav"}, "64 bit float"},
+        RefusalCase{"ThreeChannels", {"@three.wav", "@out.wav"}, "has 3 channels"},
+        RefusalCase{"StereoToStereo", {"--mono-to-stereo", "@stereo.wav", "@out.wav"}, "needs a mono input"},
+        RefusalCase{"MissingLibrary", {"--library", "@absent.so", "@out.wav"}, "cannot load the deliverable"},
+        RefusalCase{"LibraryWithoutEntry", {"--library", SPRING_HOST_NO_ENTRY_LIBRARY, "@out.wav"},
+                    "does not export GuitarSpringProc"},
+        RefusalCase{"OutputIsInput", {"--overwrite", "@mono.wav", "@mono.wav"}, "is the input file"},
+        RefusalCase{"OutputIsInputByAnotherName", {"-f", "@mono.wav", "@folder/../mono.wav"}, "is the input file"},
+        RefusalCase{"OutputExists", {"@mono.wav", "@existing.wav"}, "pass --overwrite (-f)"},
+        RefusalCase{"OutputExistsForBuiltIn", {"@existing.wav"}, "pass --overwrite (-f)"},
+        RefusalCase{"OutputInMissingFolder", {"@mono.wav", "@nowhere/out.wav"}, "cannot create the output"},
+        RefusalCase{"NoOutput", {}, "no output file given"},
+        RefusalCase{"BlockZero", {"--block", "0", "@out.wav"}, "--block must lie within"},
+        RefusalCase{"BlockNotANumber", {"-b", "lots", "@out.wav"}, "takes a number"},
+        RefusalCase{"RateFactorThree", {"--rate-factor", "3", "@out.wav"}, "rate factor must be one of"},
+        RefusalCase{"DecayAboveOne", {"--decay", "1.5", "@out.wav"}, "decay must lie within"},
+        RefusalCase{"UnknownOption", {"--reverb", "@out.wav"}, "unknown option --reverb"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpringHostRefuses, AnUnreadableInput) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    ScratchDir dir;
+    MakeInputs(dir);
+    std::filesystem::permissions(dir.Path("mono.wav"), std::filesystem::perms::none);
+    const HostRun run = RunHost({dir.Path("mono.wav"), dir.Path("out.wav")});
+    EXPECT_NE(run.exit_code, 0);
+    EXPECT_NE(run.output.find("Permission denied"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("out.wav")));
+}
+
+} // namespace
+} // namespace spring_host_test

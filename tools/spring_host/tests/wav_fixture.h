@@ -1,0 +1,39 @@
+// Scratch files for the end-to-end tests: a private directory, and sound files of any
+// format libsndfile writes, made and read without the host's own code.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace spring_host_test {
+
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::vector<std::string> Names() const;
+
+private:
+    std::filesystem::path dir_;
+};
+
+struct SoundFile {
+    int format = 0; // libsndfile's major | subtype
+    int channels = 0;
+    int sample_rate = 0;
+    std::vector<float> samples; // interleaved, as libsndfile converts them to float
+};
+
+void WriteSoundFile(const std::string& path, const SoundFile& file);
+SoundFile ReadSoundFile(const std::string& path);
+std::string FileBytes(const std::string& path);
+void WriteText(const std::string& path, const std::string& text);
+
+// `seconds` of a decaying chirp at `sample_rate` on each channel, the channels different.
+std::vector<float> TestMusic(int channels, int sample_rate, double seconds);
+
+} // namespace spring_host_test
