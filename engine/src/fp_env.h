@@ -17,30 +17,28 @@ public:
 };
 
 // The whole register is kept and put back, so flags raised inside are dropped.
-template <>
-class FpEnvScope<FpEnvFtzOnly> {
+class WholeRegisterScope {
 public:
-    explicit FpEnvScope(unsigned char /*daz_supported*/) : saved_(ReadMxcsr()) { WriteMxcsr(saved_ | kMxcsrFtz); }
-    ~FpEnvScope() { WriteMxcsr(saved_); }
-    FpEnvScope(const FpEnvScope&) = delete;
-    FpEnvScope& operator=(const FpEnvScope&) = delete;
+    explicit WholeRegisterScope(uint32_t modes) : saved_(ReadMxcsr()) { WriteMxcsr(saved_ | modes); }
+    ~WholeRegisterScope() { WriteMxcsr(saved_); }
+    WholeRegisterScope(const WholeRegisterScope&) = delete;
+    WholeRegisterScope& operator=(const WholeRegisterScope&) = delete;
 
 private:
     uint32_t saved_;
 };
 
 template <>
-class FpEnvScope<FpEnvFullRestore> {
+class FpEnvScope<FpEnvFtzOnly> : WholeRegisterScope {
 public:
-    explicit FpEnvScope(unsigned char daz_supported) : saved_(ReadMxcsr()) {
-        WriteMxcsr(saved_ | kMxcsrFtz | (daz_supported != 0 ? kMxcsrDaz : 0u));
-    }
-    ~FpEnvScope() { WriteMxcsr(saved_); }
-    FpEnvScope(const FpEnvScope&) = delete;
-    FpEnvScope& operator=(const FpEnvScope&) = delete;
+    explicit FpEnvScope(unsigned char /*daz_supported*/) : WholeRegisterScope(kMxcsrFtz) {}
+};
 
-private:
-    uint32_t saved_;
+template <>
+class FpEnvScope<FpEnvFullRestore> : WholeRegisterScope {
+public:
+    explicit FpEnvScope(unsigned char daz_supported)
+        : WholeRegisterScope(kMxcsrFtz | (daz_supported != 0 ? kMxcsrDaz : 0u)) {}
 };
 
 // Only the two mode bits are saved and put back, one read-modify-write each, so flags
