@@ -40,9 +40,8 @@ inline float DotSse(const float* a, const float* b, int32_t n) {
         k += 4;
     }
     lanes = _mm_add_ps(lanes, lanes_odd);
-    alignas(16) float part[4];
-    _mm_store_ps(part, lanes);
-    float s = (part[0] + part[1]) + (part[2] + part[3]);
+    const __m128 pairs = _mm_add_ps(lanes, _mm_movehl_ps(lanes, lanes)); // lanes 0 + 2, 1 + 3
+    float s = _mm_cvtss_f32(_mm_add_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)));
     for (; k < n; ++k) s += a[k] * b[k];
     return s;
 }
