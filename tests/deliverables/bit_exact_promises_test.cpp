@@ -10,8 +10,10 @@
 #include "deliverable_library.h"
 #include "instance_image.h"
 #include "lively_network.h"
+#include "mono_block.h"
 #include "mono_run.h"
 #include "spring_instance.h"
+#include "x87_control_word.h"
 
 namespace gs_test {
 namespace {
@@ -58,12 +60,8 @@ TEST(DeliverablePromises, Int16KernelLeavesTheRecordsOfItsFloatTwin) {
         SpringInstance as_int16(1), as_float(1);
         Configure(as_int16);
         Configure(as_float);
-        std::vector<int16_t> out16(s.size());
-        Block block;
-        block.in[0] = const_cast<int16_t*>(s.data());
-        block.out[0] = out16.data();
-        block.format = SampleFormatInt16;
-        gs_test::Run(proc, block, kFrames, as_int16);
+        MonoBlock<int16_t> block(s);
+        block.RunOn(proc, as_int16);
         RunMono(proc, as_float, x);
         EXPECT_TRUE(ImageOf(as_int16) == ImageOf(as_float));
     });
@@ -71,31 +69,19 @@ TEST(DeliverablePromises, Int16KernelLeavesTheRecordsOfItsFloatTwin) {
 
 // Under a caller's x87 rounding control of upward, the 16-bit output still truncates
 // toward zero, and the control word is the caller's again afterwards.
-uint16_t ReadX87ControlWord() {
-    uint16_t word;
-    asm volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-void WriteX87ControlWord(uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
-
 TEST(DeliverablePromises, Int16TruncatesUnderTheCallersX87RoundingAndLeavesItSo) {
     ForEachDeliverable([&](const DeliverableRow&, GuitarSpringProcFn proc) {
         SpringInstance instance(1);
-        instance.SetMultirate(0, 2, 2, std::vector<float>(4, 0.0f), {0.0f});
-        instance.SetMix(0, 3.0f, 0.0f, 1); // 100 -> 299.99..., 1 -> 2.99..., -1 -> -2.99...
-        std::vector<int16_t> in = {100, 1, -1, -100}, out(in.size());
-        Block block;
-        block.in[0] = in.data();
-        block.out[0] = out.data();
-        block.format = SampleFormatInt16;
+        MakeDryPath(instance, 3.0f); // 100 -> 299.99..., 1 -> 2.99..., -1 -> -2.99...
+        MonoBlock<int16_t> block({100, 1, -1, -100});
         const uint16_t outer = ReadX87ControlWord();
-        const uint16_t upward = static_cast<uint16_t>((outer & ~0x0C00) | 0x0800);
+        const uint16_t upward = static_cast<uint16_t>((outer & ~kX87RoundingControl) | 0x0800);
         WriteX87ControlWord(upward);
-        gs_test::Run(proc, block, static_cast<int32_t>(in.size()), instance);
+        block.RunOn(proc, instance);
         const uint16_t after = ReadX87ControlWord();
         WriteX87ControlWord(outer);
         EXPECT_EQ(after, upward);
-        EXPECT_EQ(out, (std::vector<int16_t>{299, 2, -2, -299}));
+        EXPECT_EQ(block.out, (std::vector<int16_t>{299, 2, -2, -299}));
     });
 }
 

@@ -12,8 +12,13 @@
 
 #include "int16_builds.h"
 #include "mxcsr.h"
+#include "x87_control_word.h"
 
 namespace {
+
+using gs_test::kX87RoundingControl;
+using gs_test::ReadX87ControlWord;
+using gs_test::WriteX87ControlWord;
 
 using gs_test::SpringInstance;
 using int16_test::Int16Build;
@@ -154,19 +159,9 @@ TEST(Int16Output, NanMixPerBuild) {
 
 // --- Caller's rounding mode ------------------------------------------------------------
 
-uint16_t ReadX87ControlWord() {
-    uint16_t word;
-    asm volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-
-void WriteX87ControlWord(uint16_t word) {
-    asm volatile("fldcw %0" : : "m"(word));
-}
-
 constexpr uint32_t kMxcsrRounding = 0x6000;
 constexpr uint32_t kMxcsrFlags = 0x3F; // raised by the processing; not the caller's settings
-constexpr uint16_t kX87Rounding = 0x0C00;
+constexpr uint16_t kX87Rounding = kX87RoundingControl;
 
 // Both units are set to round the same way; every t below lies 0.01 from an integer, so
 // a conversion that rounds instead of truncating moves one of them. Both control words
