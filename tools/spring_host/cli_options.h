@@ -19,6 +19,8 @@ struct HostOptions {
     bool overwrite = false;
     bool help = false;
     SpringVoicing voicing;
+    bool rate_factor_given = false;  // otherwise chosen from the input's sample rate
+    std::optional<double> tail_seconds; // none: until the output has died away
 };
 
 // A command line that cannot be run as written; the message says what is wrong.
@@ -28,6 +30,7 @@ public:
 };
 
 constexpr int32_t kMaxBlockFrames = 1 << 20;
+constexpr double kMaxTailSeconds = 3600.0;
 
 // Throws UsageError. With --help the other arguments are not required.
 HostOptions ParseCommandLine(int argc, char* argv[], const std::string& default_library);

@@ -44,6 +44,9 @@ constexpr double kOutputQ = 0.6;
 
 constexpr int kMaxTapsPerPhase = 32;
 
+constexpr double kReferenceLowRate = 44100.0 / 4;
+constexpr int kMaxRateFactorOctaves = 9; // 512
+
 int32_t Ticks(double ms, double rate) {
     return std::max<int32_t>(1, static_cast<int32_t>(std::lround(ms * rate / 1000.0)));
 }
@@ -87,6 +90,11 @@ ChannelDesign DesignChannel(const PathTimes& times, double sample_rate, double l
 }
 
 } // namespace
+
+int32_t RateFactorFor(double sample_rate) {
+    const long octaves = std::lround(std::log2(sample_rate / kReferenceLowRate));
+    return int32_t{1} << std::clamp<long>(octaves, 0, kMaxRateFactorOctaves);
+}
 
 std::optional<std::string> VoicingError(const SpringVoicing& v) {
     if (!(v.wet_level >= 0.0f && v.wet_level <= 4.0f)) return "wet level must lie within 0..4";

@@ -18,6 +18,11 @@ struct SpringVoicing {
     int32_t rate_factor = 4; // decimation factor of the spring network, a power of two 1..512
 };
 
+// The rate factor that keeps the network's rate near 11025 Hz (44.1 kHz over 4) whatever
+// the file's rate: the power of two within 1..512 nearest, in octaves, to
+// sample_rate / 11025.
+int32_t RateFactorFor(double sample_rate);
+
 // Why a voicing cannot be designed, or nothing when it can.
 std::optional<std::string> VoicingError(const SpringVoicing& voicing);
 

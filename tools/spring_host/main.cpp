@@ -1,6 +1,5 @@
 // spring_host: renders a WAV file, or a built-in plucked string, through one deliverable
 // of the spring reverb library.
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -8,7 +7,9 @@
 #include "cli_options.h"
 #include "default_design.h"
 #include "instance.h"
+#include "interrupt.h"
 #include "library_loader.h"
+#include "output_file.h"
 #include "render.h"
 #include "test_signal.h"
 #include "wav_io.h"
@@ -20,8 +21,6 @@
 namespace spring_host {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kProgram = "spring_host";
 constexpr int kLongFileSeconds = 30; // longer inputs report progress
 
@@ -29,6 +28,7 @@ struct Input {
     std::unique_ptr<FrameSource> source;
     AudioFormat format;
     std::string description;
+    int64_t declared_frames; // by a file's header; more than format.frames when it is cut short
 };
 
 std::string Describe(const AudioFormat& f) {
@@ -43,28 +43,16 @@ Input OpenInput(const HostOptions& options) {
         auto reader = std::make_unique<WavReader>(*options.input_path);
         input.format = reader->format();
         input.description = *options.input_path;
+        input.declared_frames = reader->declared_frames();
         input.source = std::move(reader);
     } else {
         auto burst = std::make_unique<MemorySource>(PluckedBurst(kTestSignalRate));
         input.format = {1, kTestSignalRate, SampleKind::Float32, burst->frames()};
         input.description = "built-in plucked string";
+        input.declared_frames = input.format.frames;
         input.source = std::move(burst);
     }
     return input;
-}
-
-// Nothing is overwritten unless asked, and never the input itself.
-void CheckOutputPath(const HostOptions& options) {
-    const fs::path output(options.output_path);
-    std::error_code error;
-    if (!fs::exists(output, error)) return;
-    if (options.input_path && fs::equivalent(*options.input_path, output, error))
-        throw std::runtime_error("the output '" + options.output_path + "' is the input file");
-    if (fs::is_directory(output, error))
-        throw std::runtime_error("the output '" + options.output_path + "' is a directory");
-    if (!options.overwrite)
-        throw std::runtime_error("the output '" + options.output_path +
-                                 "' exists; pass --overwrite (-f) to replace it");
 }
 
 std::function<void(int64_t)> ProgressReporter(const AudioFormat& format) {
@@ -77,16 +65,27 @@ std::function<void(int64_t)> ProgressReporter(const AudioFormat& format) {
     };
 }
 
+// The options' voicing, with the rate factor chosen for the rate when none was given.
+SpringVoicing VoicingFor(const HostOptions& options, int sample_rate) {
+    SpringVoicing voicing = options.voicing;
+    if (!options.rate_factor_given) voicing.rate_factor = RateFactorFor(sample_rate);
+    return voicing;
+}
+
 int Run(const HostOptions& options) {
+    CatchInterrupts();
     Input input = OpenInput(options);
     if (options.mono_to_stereo && input.format.channels != 1)
         throw std::runtime_error("--mono-to-stereo needs a mono input; '" + input.description + "' is stereo");
-    CheckOutputPath(options);
+    const OutputFile output = ResolveOutput(options.output_path, options.input_path, options.overwrite);
 
     const SpringLibrary library(options.library_path);
     const BlockLayout layout{input.format.channels, options.mono_to_stereo ? 2 : input.format.channels,
                              input.format.kind};
-    HostInstance instance(DesignSpring(input.format.sample_rate, options.voicing), layout.out_channels);
+    const int rate = input.format.sample_rate;
+    const SpringVoicing voicing = VoicingFor(options, rate);
+    HostInstance instance(DesignSpring(rate, voicing), layout.out_channels);
+    const TailRule tail = options.tail_seconds ? FixedTail(*options.tail_seconds, rate) : TailUntilQuiet(rate);
 
     AudioFormat output_format = input.format;
     output_format.channels = layout.out_channels;
@@ -96,15 +95,22 @@ int Run(const HostOptions& options) {
               << "output:      " << options.output_path << " (" << Describe(output_format)
               << (options.mono_to_stereo ? ", from mono" : "") << ")\n"
               << "block size:  " << options.block_frames << " frames\n"
-              << "voicing:     wet " << options.voicing.wet_level << ", decay " << options.voicing.decay
-              << ", rate factor " << options.voicing.rate_factor << "\n"
-              << std::flush;
+              << "voicing:     wet " << voicing.wet_level << ", decay " << voicing.decay << ", rate factor "
+              << voicing.rate_factor;
+    if (!options.rate_factor_given) std::cout << " (chosen for " << rate << " Hz)";
+    std::cout << "\n" << std::flush;
+    if (input.declared_frames > input.format.frames)
+        std::cerr << kProgram << ": " << input.description << ": header declares " << input.declared_frames
+                  << " frames, file holds " << input.format.frames << "; rendering the " << input.format.frames
+                  << " present\n";
 
-    WavWriter writer(options.output_path, output_format.channels, output_format.sample_rate, output_format.kind);
-    const int64_t frames = Render(library.proc(), instance, layout, options.block_frames, *input.source, writer,
-                                  ProgressReporter(input.format));
+    WavWriter writer(output, output_format.channels, output_format.sample_rate, output_format.kind);
+    const RenderedFrames frames = Render(library.proc(), instance, layout, options.block_frames, *input.source,
+                                         writer, tail, ProgressReporter(input.format));
+    ThrowIfInterrupted(); // a signal after the last block still leaves the output as it was
     writer.Commit();
-    std::cout << "wrote " << frames << " frames to " << options.output_path << "\n";
+    std::cout << "wrote " << frames.input + frames.tail << " frames (" << frames.tail << " of tail) to "
+              << options.output_path << "\n";
     return 0;
 }
 
@@ -120,6 +126,9 @@ int main(int argc, char* argv[]) {
             return 0;
         }
         return Run(options);
+    } catch (const Interrupted& e) {
+        std::cerr << kProgram << ": " << e.what() << "; the unfinished output was removed\n";
+        return e.exit_code();
     } catch (const UsageError& e) {
         std::cerr << kProgram << ": " << e.what() << "\n" << UsageLine(kProgram) << " (--help for more)\n";
         return 2;

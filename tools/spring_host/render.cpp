@@ -1,8 +1,11 @@
 #include "render.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "interrupt.h"
 
 namespace spring_host {
 
@@ -21,8 +24,9 @@ void Describe(AudioChannelBuffer (&descriptors)[2], std::vector<unsigned char>& 
 
 } // namespace
 
-int64_t Render(GuitarSpringProcFn proc, HostInstance& instance, const BlockLayout& layout, int32_t block_frames,
-               FrameSource& source, FrameSink& sink, const std::function<void(int64_t)>& progress) {
+RenderedFrames Render(GuitarSpringProcFn proc, HostInstance& instance, const BlockLayout& layout,
+                      int32_t block_frames, FrameSource& source, FrameSink& sink, const TailRule& tail,
+                      const std::function<void(int64_t)>& progress) {
     const size_t sample_bytes = BytesPerSample(layout.kind);
     std::vector<unsigned char> in(size_t(block_frames) * layout.in_channels * sample_bytes);
     std::vector<unsigned char> out(size_t(block_frames) * layout.out_channels * sample_bytes);
@@ -31,19 +35,38 @@ int64_t Render(GuitarSpringProcFn proc, HostInstance& instance, const BlockLayou
     Describe(in_buffers, in, layout.in_channels, layout.kind);
     Describe(out_buffers, out, layout.out_channels, layout.kind);
 
-    int64_t done = 0;
+    const bool until_quiet = tail.quiet_frames > 0;
+    QuietRun quiet(tail.quiet_frames, layout.out_channels, layout.kind);
+    RenderedFrames done;
+    bool input_ended = false;
     for (;;) {
-        const int32_t frames = static_cast<int32_t>(source.Read(in.data(), block_frames));
-        if (frames == 0) break;
+        ThrowIfInterrupted();
+        int32_t frames = 0;
+        if (!input_ended) {
+            frames = static_cast<int32_t>(source.Read(in.data(), block_frames));
+            if (frames == 0) {
+                input_ended = true;
+                std::fill(in.begin(), in.end(), 0); // all zero bits: silence in both sample formats
+            }
+        }
+        if (input_ended) {
+            if (until_quiet && quiet.complete()) break; // the input ended quiet enough
+            frames = static_cast<int32_t>(std::min<int64_t>(block_frames, tail.max_frames - done.tail));
+            if (frames == 0) break;
+        }
         int32_t frames_out = 0;
         proc(in_buffers, layout.in_channels, frames, out_buffers, layout.out_channels, &frames_out,
              &instance.params(), &instance.state(), &instance.buffers());
         if (frames_out != frames)
             throw std::runtime_error("the library reported " + std::to_string(frames_out) + " frames for a block of " +
                                      std::to_string(frames));
-        sink.Write(out.data(), frames);
-        done += frames;
-        if (progress) progress(done);
+        // The output is cut at the frame that completes the quiet run, wherever the block ends.
+        const std::optional<int64_t> quiet_at = until_quiet ? quiet.Feed(out.data(), frames) : std::nullopt;
+        const int64_t kept = input_ended && quiet_at ? *quiet_at : frames;
+        sink.Write(out.data(), kept);
+        (input_ended ? done.tail : done.input) += kept;
+        if (progress) progress(done.input);
+        if (input_ended && quiet_at) break; // the tail has died away
     }
     return done;
 }

@@ -29,8 +29,8 @@ std::vector<float> PluckedBurst(int sample_rate) {
 
     const size_t pluck = static_cast<size_t>(kPluckSeconds * sample_rate);
     const size_t fade = static_cast<size_t>(kFadeSeconds * sample_rate);
-    std::vector<float> out(static_cast<size_t>(kTestSignalSeconds * sample_rate), 0.0f);
-    for (size_t i = 0; i < pluck && i < out.size(); ++i) {
+    std::vector<float> out(pluck, 0.0f);
+    for (size_t i = 0; i < pluck; ++i) {
         const size_t k = i % string.size();
         const float next = string[(k + 1) % string.size()];
         const float sample = string[k];

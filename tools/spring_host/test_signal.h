@@ -1,5 +1,5 @@
-// The signal rendered when no input is given: a plucked string, then silence in which
-// only the reverb's tail is heard.
+// The signal rendered when no input is given: a plucked string, which the host follows
+// with the reverb's tail as it does any input.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,7 @@
 namespace spring_host {
 
 constexpr int kTestSignalRate = 44100;
-constexpr double kPluckSeconds = 0.5;  // the burst, faded to exact silence at its end
-constexpr double kTestSignalSeconds = 4.0;
+constexpr double kPluckSeconds = 0.5; // the burst, faded to exact silence at its end
 
 // Mono float samples at `sample_rate`, the same on every run.
 std::vector<float> PluckedBurst(int sample_rate);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "wav_data_chunk.h"
+
 namespace spring_host {
 
 namespace {
@@ -45,12 +47,6 @@ SampleKind KindOf(const std::string& path, int subtype) {
                   " samples; the library takes 16-bit PCM or 32-bit float only");
 }
 
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 } // namespace
 
 const char* SampleKindName(SampleKind kind) { return kind == SampleKind::Int16 ? "16-bit PCM" : "32-bit float"; }
@@ -76,6 +72,8 @@ WavReader::WavReader(const std::string& path) : path_(path) {
     format_.channels = info.channels;
     format_.sample_rate = info.samplerate;
     format_.frames = info.frames;
+    const std::optional<uint32_t> declared = DeclaredDataBytes(path);
+    declared_frames_ = declared ? *declared / (info.channels * BytesPerSample(format_.kind)) : info.frames;
 }
 
 WavReader::~WavReader() { sf_close(file_); }
@@ -89,12 +87,12 @@ int64_t WavReader::Read(void* interleaved, int64_t frames) {
     return got;
 }
 
-WavWriter::WavWriter(const std::string& path, int channels, int sample_rate, SampleKind kind)
-    : path_(path), kind_(kind) {
+WavWriter::WavWriter(const OutputFile& output, int channels, int sample_rate, SampleKind kind)
+    : path_(output.path), mode_(output.mode), kind_(kind) {
+    const std::string& path = output.path;
     std::string name = path + ".XXXXXX";
-    const int fd = mkstemp(name.data());
+    const int fd = mkstemp(name.data()); // mode 0600 until Commit(), which gives it mode_
     if (fd < 0) throw Failure("cannot create the output " + Quoted(path) + ": " + std::strerror(errno));
-    fchmod(fd, NewFileMode());
     close(fd);
     temp_path_ = name;
 
@@ -129,7 +127,7 @@ void WavWriter::Write(const void* interleaved, int64_t frames) {
 void WavWriter::Commit() {
     const int closed = sf_close(file_);
     file_ = nullptr;
-    if (closed != 0 || std::rename(temp_path_.c_str(), path_.c_str()) != 0) {
+    if (closed != 0 || chmod(temp_path_.c_str(), mode_) != 0 || std::rename(temp_path_.c_str(), path_.c_str()) != 0) {
         const std::string reason = closed != 0 ? sf_error_number(closed) : std::strerror(errno);
         std::remove(temp_path_.c_str());
         throw Failure("cannot finish the output " + Quoted(path_) + ": " + reason);

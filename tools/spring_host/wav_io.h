@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame_stream.h"
+#include "output_file.h"
 
 struct sf_private_tag;
 
@@ -16,7 +17,7 @@ struct AudioFormat {
     int channels = 1;
     int sample_rate = 44100;
     SampleKind kind = SampleKind::Float32;
-    int64_t frames = 0; // of an input; unknown (0) for an output being written
+    int64_t frames = 0; // of an input, those the file holds; unknown (0) for an output being written
 };
 
 // "16-bit PCM" or "32-bit float".
@@ -32,19 +33,22 @@ public:
     WavReader& operator=(const WavReader&) = delete;
 
     const AudioFormat& format() const { return format_; }
+    // The frames the header declares; more than format().frames when the file is cut short.
+    int64_t declared_frames() const { return declared_frames_; }
     int64_t Read(void* interleaved, int64_t frames) override;
 
 private:
     std::string path_;
     sf_private_tag* file_ = nullptr;
     AudioFormat format_;
+    int64_t declared_frames_ = 0;
 };
 
-// Writes into a new file beside `path` and moves it onto `path` only in Commit(), so a
-// failed run leaves `path` as it was.
+// Writes into a new file beside `output.path` and moves it there, with `output.mode`, only
+// in Commit(), so a failed or interrupted run leaves the output as it was.
 class WavWriter final : public FrameSink {
 public:
-    WavWriter(const std::string& path, int channels, int sample_rate, SampleKind kind);
+    WavWriter(const OutputFile& output, int channels, int sample_rate, SampleKind kind);
     ~WavWriter() override;
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
@@ -54,6 +58,7 @@ public:
 
 private:
     std::string path_;
+    mode_t mode_;
     std::string temp_path_;
     sf_private_tag* file_ = nullptr;
     SampleKind kind_;

@@ -29,18 +29,18 @@ TEST(SpringHostRender, BuiltInPluckLeavesADecayingTail) {
     ScratchDir dir;
     const HostRun run = RunHost({dir.Path("pluck.wav")});
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    for (const char* said : {SPRING_HOST_DEFAULT_LIBRARY, "built-in", "block size:  256 frames", "176400 frames"})
+    const size_t burst_end = size_t(spring_host::kPluckSeconds * spring_host::kTestSignalRate);
+    for (const char* said : {SPRING_HOST_DEFAULT_LIBRARY, "built-in", "block size:  256 frames", "22050 frames"})
         EXPECT_NE(run.output.find(said), std::string::npos) << said << " missing from:\n" << run.output;
 
     const SoundFile out = ReadSoundFile(dir.Path("pluck.wav"));
     ASSERT_EQ(out.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     ASSERT_EQ(out.channels, 1);
     ASSERT_EQ(out.sample_rate, spring_host::kTestSignalRate);
-    ASSERT_EQ(out.samples.size(), size_t(spring_host::kTestSignalSeconds * spring_host::kTestSignalRate));
+    ASSERT_GT(out.samples.size(), burst_end + out.sample_rate) << "no tail of a second or more";
 
     // After the burst the input is silent, so all that sounds is the reverb: present at
     // first, then falling window by window until it has all but died away.
-    const size_t burst_end = size_t(spring_host::kPluckSeconds * out.sample_rate);
     const size_t window = out.sample_rate / 4;
     std::vector<double> tail;
     for (size_t begin = burst_end; begin + window <= out.samples.size(); begin += window)
@@ -62,7 +62,8 @@ void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class SpringHostBlocks : public testing::TestWithParam<LayoutCase> {};
 
-// Keeping the records between calls makes the block size invisible in the output.
+// Keeping the records between calls makes the block size invisible in the output, and the
+// tail ends where the samples say, wherever the blocks end.
 TEST_P(SpringHostBlocks, BlockSizeDoesNotChangeOneBit) {
     const LayoutCase& c = GetParam();
     ScratchDir dir;
@@ -80,7 +81,7 @@ TEST_P(SpringHostBlocks, BlockSizeDoesNotChangeOneBit) {
             const SoundFile out = ReadSoundFile(output);
             EXPECT_EQ(out.format, SF_FORMAT_WAV | (c.format & SF_FORMAT_SUBMASK));
             EXPECT_EQ(out.channels, c.mono_to_stereo ? 2 : c.channels);
-            EXPECT_EQ(out.samples.size() / out.channels, size_t(1.5 * 48000));
+            EXPECT_GT(out.samples.size() / out.channels, size_t(1.5 * 48000)) << "no tail";
             reference = FileBytes(output);
         } else {
             EXPECT_TRUE(FileBytes(output) == reference) << "block " << block << " differs from block 1";
@@ -135,6 +136,15 @@ struct RefusalCase {
     const char* said;              // part of the message
 };
 
+// The first bytes of a 32-bit x86 ELF shared object, enough for dlopen to read its class.
+std::string Elf32Header() {
+    std::string header(64, '\0');
+    header.replace(0, 7, "\x7f" "ELF\x01\x01\x01"); // 32-bit, little-endian, version 1
+    header[16] = 3;                                  // ET_DYN
+    header[18] = 3;                                  // EM_386
+    return header;
+}
+
 // The inputs the refusals are tried on.
 void MakeInputs(const ScratchDir& dir) {
     const std::vector<float> mono = TestMusic(1, 44100, 0.1);
@@ -146,6 +156,8 @@ void MakeInputs(const ScratchDir& dir) {
     WriteSoundFile(dir.Path("sound.aiff"), {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 44100, mono});
     WriteText(dir.Path("notes.wav"), "these are not samples\n");
     WriteText(dir.Path("existing.wav"), "keep me");
+    WriteText(dir.Path("x86.so"), Elf32Header());
+    WriteText(dir.Path("plugin.dll"), std::string("MZ\x90\0\x03\0\0\0", 8) + std::string(56, '\0'));
     std::filesystem::create_directory(dir.Path("folder"));
 }
 
@@ -185,17 +197,100 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MissingLibrary", {"--library", "@absent.so", "@out.wav"}, "cannot load the deliverable"},
         RefusalCase{"LibraryWithoutEntry", {"--library", SPRING_HOST_NO_ENTRY_LIBRARY, "@out.wav"},
                     "does not export GuitarSpringProc"},
+        RefusalCase{"Library32Bit", {"--library", "@x86.so", "@out.wav"},
+                    "ELFCLASS32; it is a 32-bit or non-x86-64 build, and this host loads x86-64 Linux deliverables"},
+        RefusalCase{"LibraryForWindows", {"--library", "@plugin.dll", "@out.wav"},
+                    "it is a Windows build, and this host loads x86-64 Linux deliverables"},
         RefusalCase{"OutputIsInput", {"--overwrite", "@mono.wav", "@mono.wav"}, "is the input file"},
         RefusalCase{"OutputIsInputByAnotherName", {"-f", "@mono.wav", "@folder/../mono.wav"}, "is the input file"},
         RefusalCase{"OutputExists", {"@mono.wav", "@existing.wav"}, "pass --overwrite (-f)"},
         RefusalCase{"OutputExistsForBuiltIn", {"@existing.wav"}, "pass --overwrite (-f)"},
         RefusalCase{"OutputInMissingFolder", {"@mono.wav", "@nowhere/out.wav"}, "cannot create the output"},
         RefusalCase{"NoOutput", {}, "no output file given"},
+        RefusalCase{"StandardOutput", {"@mono.wav", "-"}, "writes files only, not to standard output"},
         RefusalCase{"BlockZero", {"--block", "0", "@out.wav"}, "--block must lie within"},
         RefusalCase{"BlockNotANumber", {"-b", "lots", "@out.wav"}, "takes a number"},
+        RefusalCase{"BlockBeyond32Bits", {"-b", "2147483648", "@out.wav"}, "--block must lie within 1..1048576"},
+        RefusalCase{"TailNegative", {"--tail", "-1", "@out.wav"}, "--tail must lie within 0..3600 seconds"},
+        RefusalCase{"TailNotANumber", {"--tail", "nan", "@out.wav"}, "--tail must lie within 0..3600 seconds"},
+        RefusalCase{"TailBeyondDouble", {"--tail", "1e400", "@out.wav"}, "--tail must lie within 0..3600 seconds"},
         RefusalCase{"RateFactorThree", {"--rate-factor", "3", "@out.wav"}, "rate factor must be one of"},
         RefusalCase{"DecayAboveOne", {"--decay", "1.5", "@out.wav"}, "decay must lie within"},
         RefusalCase{"UnknownOption", {"--reverb", "@out.wav"}, "unknown option --reverb"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RateCase {
+    int sample_rate;
+    const char* chosen; // the rate factor the host picks when none is given
+};
+
+// Without -r the network runs near 11 kHz whatever the file's rate, and the render is the
+// one that -r with the chosen value gives.
+TEST(SpringHostRender, ChoosesTheRateFactorFromTheSampleRate) {
+    for (const RateCase& c : {RateCase{8000, "1"}, RateCase{44100, "4"}, RateCase{96000, "8"}}) {
+        SCOPED_TRACE(testing::Message() << c.sample_rate << " Hz");
+        ScratchDir dir;
+        const std::string input = dir.Path("in.wav");
+        WriteSoundFile(input, {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, c.sample_rate, TestMusic(1, c.sample_rate, 0.2)});
+        const HostRun chosen = RunHost({"--tail", "0", input, dir.Path("chosen.wav")});
+        ASSERT_EQ(chosen.exit_code, 0) << chosen.output;
+        const std::string said = std::string("rate factor ") + c.chosen + " (chosen for " +
+                                 std::to_string(c.sample_rate) + " Hz)";
+        EXPECT_NE(chosen.output.find(said), std::string::npos) << said << " missing from:\n" << chosen.output;
+
+        const HostRun given = RunHost({"--tail", "0", "-r", c.chosen, input, dir.Path("given.wav")});
+        ASSERT_EQ(given.exit_code, 0) << given.output;
+        EXPECT_EQ(given.output.find("chosen"), std::string::npos) << given.output;
+        EXPECT_TRUE(FileBytes(dir.Path("chosen.wav")) == FileBytes(dir.Path("given.wav")));
+    }
+}
+
+struct TruncationCase {
+    const char* name;
+    int format;
+    int channels;
+    size_t frame_bytes;
+    size_t frames_present;
+    size_t partial_frame_bytes; // kept of the frame after them
+};
+
+void PrintTo(const TruncationCase& c, std::ostream* os) { *os << c.name; }
+
+class SpringHostTruncatedInput : public testing::TestWithParam<TruncationCase> {};
+
+// A file cut short is rendered as far as it goes, and the user is told how far that is.
+TEST_P(SpringHostTruncatedInput, IsRenderedAsFarAsItGoesWithAWarning) {
+    const TruncationCase& c = GetParam();
+    ScratchDir dir;
+    const std::string whole = dir.Path("whole.wav");
+    const std::string cut = dir.Path("cut.wav");
+    WriteSoundFile(whole, {c.format, c.channels, 44100, TestMusic(c.channels, 44100, 1.0)});
+    const std::string bytes = FileBytes(whole);
+    const size_t header_bytes = bytes.size() - 44100 * c.frame_bytes;
+    WriteText(cut, bytes.substr(0, header_bytes + c.frames_present * c.frame_bytes + c.partial_frame_bytes));
+
+    const HostRun intact = RunHost({"--tail", "0", whole, dir.Path("whole_out.wav")});
+    ASSERT_EQ(intact.exit_code, 0) << intact.output;
+    EXPECT_EQ(intact.output.find("header declares"), std::string::npos) << intact.output;
+
+    const HostRun run = RunHost({"--tail", "0", cut, dir.Path("cut_out.wav")});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::string present = std::to_string(c.frames_present);
+    const std::string said =
+        cut + ": header declares 44100 frames, file holds " + present + "; rendering the " + present + " present";
+    EXPECT_NE(run.output.find(said), std::string::npos) << said << " missing from:\n" << run.output;
+
+    // What is rendered is the start of the whole file's render.
+    const SoundFile from_cut = ReadSoundFile(dir.Path("cut_out.wav"));
+    const SoundFile from_whole = ReadSoundFile(dir.Path("whole_out.wav"));
+    ASSERT_EQ(from_cut.samples.size(), c.frames_present * c.channels);
+    EXPECT_TRUE(std::equal(from_cut.samples.begin(), from_cut.samples.end(), from_whole.samples.begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpringHostTruncatedInput,
+    testing::Values(TruncationCase{"Int16Mono", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 2, 14978, 0},
+                    TruncationCase{"FloatStereoMidFrame", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 8, 1000, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SpringHostRefuses, AnUnreadableInput) {

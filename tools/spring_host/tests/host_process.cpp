@@ -1,6 +1,7 @@
 #include "host_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,10 +12,13 @@
 
 namespace spring_host_test {
 
-HostRun RunHost(const std::vector<std::string>& args) {
-    char log_name[] = "/tmp/spring_host_log.XXXXXX";
-    const int log = mkstemp(log_name);
-    if (log < 0) return {-1, "mkstemp failed"};
+HostRun RunHost(const std::vector<std::string>& args) { return HostProcess(args).Wait(); }
+
+HostProcess::HostProcess(const std::vector<std::string>& args) {
+    std::string log_name = "/tmp/spring_host_log.XXXXXX";
+    const int log = mkstemp(log_name.data());
+    if (log < 0) return;
+    log_name_ = log_name;
     std::vector<char*> argv;
     std::string exe = SPRING_HOST_EXE;
     argv.push_back(exe.data());
@@ -22,20 +26,32 @@ HostRun RunHost(const std::vector<std::string>& args) {
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    const pid_t pid = fork();
-    if (pid == 0) {
+    pid_ = fork();
+    if (pid_ == 0) {
         dup2(log, STDOUT_FILENO);
         dup2(log, STDERR_FILENO);
         execv(argv[0], argv.data());
         _exit(127);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
     close(log);
-    std::ifstream in(log_name);
+}
+
+HostProcess::~HostProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (!log_name_.empty()) std::remove(log_name_.c_str());
+}
+
+HostRun HostProcess::Wait() {
+    if (pid_ <= 0) return {-1, "could not start " SPRING_HOST_EXE};
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    std::ifstream in(log_name_);
     std::stringstream text;
     text << in.rdbuf();
-    std::remove(log_name);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
 }
 

@@ -1,0 +1,160 @@
+// Where the rendered file goes: only ever a regular file, through a symbolic link to it,
+// and with the permission bits the replaced file had.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "host_process.h"
+#include "wav_fixture.h"
+
+namespace spring_host_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> SortedNames(const ScratchDir& dir) {
+    std::vector<std::string> names = dir.Names();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t LinkMode(const std::string& path) {
+    struct stat st{};
+    lstat(path.c_str(), &st);
+    return st.st_mode;
+}
+
+// Leaves a socket file at `path` (the socket itself is closed; the file stays).
+void MakeSocket(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    close(fd);
+}
+
+struct SpecialCase {
+    const char* name;
+    bool needs_root;
+    std::function<void(const ScratchDir&)> make; // makes "out.wav"
+    const char* said;
+};
+
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
+
+class SpringHostSpecialOutput : public testing::TestWithParam<SpecialCase> {};
+
+// Renaming a file onto a device, FIFO or socket would replace it, so these are refused
+// even with --overwrite, and left as they were.
+TEST_P(SpringHostSpecialOutput, IsRefusedWithOrWithoutOverwrite) {
+    const SpecialCase& c = GetParam();
+    if (c.needs_root && geteuid() != 0) GTEST_SKIP() << "mknod of a character device needs root";
+    ScratchDir dir;
+    c.make(dir);
+    const std::string output = dir.Path("out.wav");
+    const mode_t type_before = LinkMode(output) & S_IFMT;
+    const std::vector<std::string> names_before = SortedNames(dir);
+    for (std::vector<std::string> args : {std::vector<std::string>{}, {"-f"}, {"--overwrite"}}) {
+        args.push_back(output);
+        const HostRun run = RunHost(args);
+        EXPECT_NE(run.exit_code, 0) << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << "expected '" << c.said << "' in:\n" << run.output;
+        EXPECT_EQ(LinkMode(output) & S_IFMT, type_before) << "the output was replaced";
+        EXPECT_EQ(SortedNames(dir), names_before) << "a file was created or removed";
+    }
+}
+
+const std::string kNotRegular = ", not a regular file; spring_host writes regular files only";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SpringHostSpecialOutput,
+    testing::Values(
+        // stands for the null device: the same major and minor numbers
+        SpecialCase{"CharacterDevice", true,
+                    [](const ScratchDir& d) { mknod(d.Path("out.wav").c_str(), S_IFCHR | 0666, makedev(1, 3)); },
+                    "is a character device, not a regular file"},
+        SpecialCase{"Fifo", false, [](const ScratchDir& d) { mkfifo(d.Path("out.wav").c_str(), 0644); },
+                    "is a FIFO, not a regular file"},
+        SpecialCase{"Socket", false, [](const ScratchDir& d) { MakeSocket(d.Path("out.wav")); },
+                    "is a socket, not a regular file"},
+        SpecialCase{"Directory", false, [](const ScratchDir& d) { fs::create_directory(d.Path("out.wav")); },
+                    "is a directory, not a regular file"},
+        SpecialCase{"LinkToFifo", false,
+                    [](const ScratchDir& d) {
+                        mkfifo(d.Path("pipe").c_str(), 0644);
+                        fs::create_symlink("pipe", d.Path("out.wav"));
+                    },
+                    "is a FIFO (through a symbolic link), not a regular file"},
+        SpecialCase{"LinkToNothing", false,
+                    [](const ScratchDir& d) { fs::create_symlink("missing.wav", d.Path("out.wav")); },
+                    "is a symbolic link to a file that does not exist"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The link stays a link and the file it names, in another directory, gets the render; the
+// temporary file is made beside that file, so nothing is left in either directory.
+TEST(SpringHostLinkedOutput, IsWrittenThroughTheLink) {
+    ScratchDir dir;
+    fs::create_directory(dir.Path("takes"));
+    const std::string target = dir.Path("takes/real.wav");
+    const std::string link = dir.Path("out.wav");
+    WriteText(target, "old take");
+    fs::create_symlink("takes/real.wav", link);
+
+    const HostRun refused = RunHost({"--tail", "0", link});
+    EXPECT_NE(refused.exit_code, 0);
+    EXPECT_NE(refused.output.find("pass --overwrite (-f)"), std::string::npos) << refused.output;
+    EXPECT_EQ(FileBytes(target), "old take");
+
+    const HostRun run = RunHost({"-f", "--tail", "0", link});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "takes/real.wav");
+    EXPECT_EQ(ReadSoundFile(target).samples.size(), 22050u);
+    EXPECT_EQ(SortedNames(dir), (std::vector<std::string>{"out.wav", "takes"}));
+    EXPECT_EQ(fs::directory_iterator(dir.Path("takes"))->path().filename(), "real.wav");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path("takes")), fs::directory_iterator()), 1);
+}
+
+struct ModeCase {
+    const char* name;
+    std::optional<mode_t> existing; // the replaced file's mode; none: a new file
+    mode_t umask_bits;
+    mode_t expected;
+};
+
+// A replaced file keeps its permission bits; a new one gets 0666 less the umask, not the
+// 0600 of a temporary file.
+TEST(SpringHostOutputMode, ReplacedKeepsItsBitsNewFollowsTheUmask) {
+    const ModeCase cases[] = {
+        {"replaced 0600", 0600, 022, 0600},
+        {"replaced 0754", 0754, 022, 0754},
+        {"new under umask 027", std::nullopt, 027, 0640},
+        {"new under umask 0", std::nullopt, 0, 0666},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string output = dir.Path("out.wav");
+        if (c.existing) {
+            WriteText(output, "old");
+            chmod(output.c_str(), *c.existing);
+        }
+        const mode_t saved = umask(c.umask_bits); // the host inherits it
+        const HostRun run = RunHost({"-f", "--tail", "0", output});
+        umask(saved);
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(LinkMode(output) & 07777, c.expected);
+    }
+}
+
+} // namespace
+} // namespace spring_host_test
