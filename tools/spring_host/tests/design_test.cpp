@@ -138,6 +138,18 @@ TEST(DefaultDesign, StableAndSpringLikeAtEveryRateFactor) {
     }
 }
 
+// The network's rate stays within a factor of sqrt(2) of 11025 Hz wherever 1..512 reaches.
+TEST(DefaultDesign, RateFactorKeepsTheNetworkNear11kHz) {
+    const std::pair<double, int32_t> cases[] = {{1000.0, 1},  {8000.0, 1},   {11025.0, 1},   {16000.0, 2},
+                                                {22050.0, 2}, {32000.0, 4},  {44100.0, 4},   {48000.0, 4},
+                                                {88200.0, 8}, {96000.0, 8},  {192000.0, 16}, {384000.0, 32},
+                                                {1e7, 512},   {1e9, 512}};
+    for (const auto& [rate, factor] : cases) {
+        EXPECT_EQ(RateFactorFor(rate), factor) << rate << " Hz";
+        EXPECT_FALSE(VoicingError({0.5f, 0.7f, RateFactorFor(rate)})) << rate << " Hz";
+    }
+}
+
 TEST(DefaultDesign, RefusesWhatItCannotDesign) {
     EXPECT_FALSE(VoicingError({}));
     EXPECT_FALSE(VoicingError({4.0f, 1.0f, 512}));
