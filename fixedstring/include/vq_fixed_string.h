@@ -58,7 +58,9 @@ public:
     void assign(const char* s, unsigned int n);
     void assign(const char* s);
     void append_double_with_precision(double x, int precision);
+    // A base outside 2..36 appends nothing and writes nothing.
     void append_uint(unsigned long long value, int base);
+    // Its digits are exported as the data symbol append_hex_binary(...)::hexdigits.
     void append_hex_binary(const unsigned char* data, unsigned int len);
     VQFixedStringBase& operator<<(char c);
     VQFixedStringBase& operator<<(const char* const s);
@@ -100,11 +102,6 @@ protected:
     char* const begin;
     const unsigned int max_length;
     char* end;
-
-private:
-    // The digits of append_hex_binary. A static member rather than a local of that
-    // function: GCC gives function-local statics no linkage, so they cannot be exported.
-    static const char hexdigits[17];
 };
 
 // A string that carries its own storage for N characters and the terminator.

@@ -2,7 +2,25 @@
 // goes in only while there is room; the rest is dropped.
 #include "vq_fixed_string.h"
 
-const char VQFixedStringBase::hexdigits[17] = "0123456789ABCDEF";
+#define VQ_STRINGIZE_(x) #x
+#define VQ_STRINGIZE(x) VQ_STRINGIZE_(x)
+// An assembler name as the platform spells a C++ symbol (i686 MinGW puts '_' first).
+#define VQ_ASSEMBLER_NAME(mangled) VQ_STRINGIZE(__USER_LABEL_PREFIX__) mangled
+
+// MinGW's export directive would repeat that '_', so there the module-definition file
+// exports the digits; on ELF the visibility does.
+#if defined(_WIN32)
+#  define VQ_HEXDIGITS_API
+#else
+#  define VQ_HEXDIGITS_API VQ_FIXEDSTRING_API
+#endif
+
+// The digits of append_hex_binary. Clients link against them by the name of a static
+// local of that member, which GCC would give no linkage, so a namespace-scope object
+// takes that name and the member reads it.
+extern VQ_HEXDIGITS_API const char hexdigits[17] __asm__(
+    VQ_ASSEMBLER_NAME("_ZZN17VQFixedStringBase17append_hex_binaryEPKhjE9hexdigits"));
+const char hexdigits[17] = "0123456789ABCDEF";
 
 namespace {
 
@@ -67,6 +85,10 @@ void VQFixedStringBase::assign(const char* s)
 // that runs out of room keeps the low digits; no scratch buffer is needed.
 void VQFixedStringBase::append_uint(unsigned long long value, int base)
 {
+    // Base 0 would divide by zero, base 1 never end, and a base above 36 run past 'Z'.
+    if (base < 2 || base > 36) {
+        return;
+    }
     char* const first_digit = end;
     const unsigned long long divisor = static_cast<unsigned long long>(base);
     do {

@@ -33,7 +33,7 @@ set(interface
   "VQFixedStringBase::append_double_with_precision(double, int)"
   "VQFixedStringBase::append_uint(unsigned long long, int)"
   "VQFixedStringBase::append_hex_binary(unsigned char const*, unsigned int)"
-  "VQFixedStringBase::hexdigits"
+  "VQFixedStringBase::append_hex_binary(unsigned char const*, unsigned int)::hexdigits"
   "VQFixedStringBase::operator<<(char)"
   "VQFixedStringBase::operator<<(char const*)"
   "VQFixedStringBase::operator<<(VQFixedStringBase const&)"
@@ -72,11 +72,31 @@ set(interface
   "VQFixedString<4u>::operator=(VQFixedString<4u> const&)"
 )
 
-# The demangled names in the library's export table (ELF: its dynamic symbols), one entry
-# per symbol, so that constructor and destructor variants occur twice.
+# The data symbols by their exact names, which clients link against: a demangled name
+# does not tell a static member from a static local of a member.
+set(data_symbols
+  "_ZN17VQFixedStringBase4nposE"
+  "_ZZN17VQFixedStringBase17append_hex_binaryEPKhjE9hexdigits"
+)
+# The digits as a static member, as earlier libraries exported them.
+set(former_data_symbols
+  "_ZN17VQFixedStringBase9hexdigitsE"
+)
+
+# The names in the library's export table (ELF: its dynamic symbols), one entry per
+# symbol, so that constructor and destructor variants occur twice; demangled, or as they
+# stand when the third argument is MANGLED.
 function(exported_names file out_var)
+  if(ARGV2 STREQUAL "MANGLED")
+    set(keep_mangled TRUE)
+  endif()
   if(DEFINED NM)
-    execute_process(COMMAND ${NM} -D --defined-only -C ${file}
+    if(keep_mangled)
+      set(demangle_flag "")
+    else()
+      set(demangle_flag -C)
+    endif()
+    execute_process(COMMAND ${NM} -D --defined-only ${demangle_flag} ${file}
                     OUTPUT_VARIABLE listing RESULT_VARIABLE rc ERROR_VARIABLE err)
     set(entry_regex "\n[0-9a-fA-F]+ [A-Za-z] ([^\n]+)")
   else()
@@ -102,7 +122,7 @@ function(exported_names file out_var)
     string(REGEX REPLACE "${entry_regex}" "\\1" name "${entry}")
     list(APPEND names "${name}")
   endforeach()
-  if(DEFINED DEMANGLER AND names)
+  if(DEFINED DEMANGLER AND names AND NOT keep_mangled)
     string(JOIN "\n" mangled ${names})
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/fixedstring_exports.txt "${mangled}\n")
     execute_process(COMMAND ${DEMANGLER} INPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/fixedstring_exports.txt
@@ -141,7 +161,23 @@ foreach(library IN LISTS libraries)
     foreach(name IN LISTS unexpected)
       message(SEND_ERROR "${shown} exports ${name}, which is not part of the interface")
     endforeach()
-    if(missing OR unexpected)
+    exported_names(${file} mangled MANGLED)
+    set(wrong_data FALSE)
+    foreach(name IN LISTS data_symbols)
+      list(FIND mangled "${name}" at)
+      if(at EQUAL -1)
+        message(SEND_ERROR "${shown} does not export the data symbol ${name}")
+        set(wrong_data TRUE)
+      endif()
+    endforeach()
+    foreach(name IN LISTS former_data_symbols)
+      list(FIND mangled "${name}" at)
+      if(NOT at EQUAL -1)
+        message(SEND_ERROR "${shown} still exports ${name}")
+        set(wrong_data TRUE)
+      endif()
+    endforeach()
+    if(missing OR unexpected OR wrong_data)
       math(EXPR failures "${failures} + 1")
     endif()
     message(STATUS "${shown}: ${distinct_count} names of the string class in ${symbol_count} symbols")

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -73,6 +76,41 @@ TEST(FixedStringIntegers, BasesAndTruncation)
     };
     for (const FormatCase& c : cases) {
         expect_formats(c);
+    }
+}
+
+// std::to_chars, upper-cased, is the reference for every base the class has digits for.
+TEST(FixedStringIntegers, EveryBaseFromTwoToThirtySixMatchesToChars)
+{
+    std::mt19937_64 random(36);
+    for (int base = 2; base <= 36; ++base) {
+        for (unsigned long long v : {0ull, static_cast<unsigned long long>(base - 1),
+                                     static_cast<unsigned long long>(base),
+                                     static_cast<unsigned long long>(random()), ~0ull}) {
+            char expected[65];
+            const auto stop = std::to_chars(expected, expected + sizeof expected, v, base).ptr;
+            std::transform(expected, stop, expected, [](unsigned char c) {
+                return static_cast<char>(std::toupper(c));
+            });
+            ProbeString s(70);
+            s.append_uint(v, base);
+            EXPECT_EQ(s.text(), std::string(expected, stop)) << v << " in base " << base;
+        }
+    }
+}
+
+// Outside 2..36 there is no digit for a remainder (base 0 would divide by zero, base 1
+// never end): nothing is appended and not even the terminator is written.
+TEST(FixedStringIntegers, BaseOutsideTwoToThirtySixWritesNothing)
+{
+    using L = std::numeric_limits<int>;
+    for (int base : {0, 1, 37, L::max(), -1, L::min()}) {
+        for (unsigned long long v : {0ull, 35ull, ~0ull}) {
+            ProbeString s(8, "ab");
+            s.unterminated();
+            s.append_uint(v, base);
+            EXPECT_EQ(s.bytes(), "ab!#######") << v << " in base " << base;
+        }
     }
 }
 
