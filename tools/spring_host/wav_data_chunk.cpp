@@ -22,7 +22,8 @@ std::optional<uint32_t> DeclaredDataBytes(const std::string& path) {
     // Chunks follow one another, each an id, a size and the body padded to an even length.
     for (char chunk[8]; in.read(chunk, sizeof chunk);) {
         const uint32_t size = LittleEndian32(chunk + 4);
-        if (std::memcmp(chunk, "data", 4) == 0) return size;
+        // A writer that streams and cannot go back leaves the largest size: no length at all.
+        if (std::memcmp(chunk, "data", 4) == 0) return size == 0xFFFFFFFFu ? std::nullopt : std::optional(size);
         in.seekg(std::streamoff(size) + (size & 1), std::ios::cur);
     }
     return std::nullopt;

@@ -9,7 +9,7 @@
 namespace spring_host {
 
 // The size field of the first "data" chunk of a RIFF WAVE file, or nothing when there
-// is none to read.
+// is none to read or it declares no length (0xFFFFFFFF, as streaming writers leave it).
 std::optional<uint32_t> DeclaredDataBytes(const std::string& path);
 
 } // namespace spring_host

@@ -293,6 +293,20 @@ INSTANTIATE_TEST_SUITE_P(
                     TruncationCase{"FloatStereoMidFrame", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 8, 1000, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A streaming writer's data size of 0xFFFFFFFF declares no length, so nothing is cut short.
+TEST(SpringHostTruncatedInput, StreamedHeaderIsNoTruncation) {
+    ScratchDir dir;
+    const std::string input = dir.Path("streamed.wav");
+    WriteSoundFile(input, {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, TestMusic(1, 8000, 0.5)});
+    std::string bytes = FileBytes(input);
+    bytes.replace(bytes.find("data") + 4, 4, "\xff\xff\xff\xff");
+    WriteText(input, bytes);
+    const HostRun run = RunHost({"--tail", "0", input, dir.Path("out.wav")});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output.find("header declares"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("wrote 4000 frames"), std::string::npos) << run.output;
+}
+
 TEST(SpringHostRefuses, AnUnreadableInput) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     ScratchDir dir;
