@@ -25,8 +25,10 @@ constexpr const char* kShortOptions = ":l:b:sw:d:r:fh"; // --tail has no short f
 // after parsing names the range rather than calling the number no number.
 template <class Number>
 Number Saturated(const char* text) {
-    if constexpr (std::is_floating_point_v<Number>) {
-        return static_cast<Number>(std::strtod(text, nullptr)); // infinity, or 0 for an underflow
+    if constexpr (std::is_same_v<Number, float>) {
+        return std::strtof(text, nullptr); // infinity, or 0 for an underflow
+    } else if constexpr (std::is_floating_point_v<Number>) {
+        return std::strtod(text, nullptr);
     } else {
         return text[0] == '-' ? std::numeric_limits<Number>::lowest() : std::numeric_limits<Number>::max();
     }

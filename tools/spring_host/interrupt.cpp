@@ -22,7 +22,12 @@ void CatchInterrupts() {
     struct sigaction action{};
     action.sa_handler = Mark;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM}) {
+        // A signal the caller ignores (a shell's background job, say) stays ignored.
+        struct sigaction inherited{};
+        if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 void ThrowIfInterrupted() {

@@ -45,7 +45,9 @@ OutputFile ResolveOutput(const std::string& path, const std::optional<std::strin
     struct stat link{};
     if (lstat(path.c_str(), &link) != 0) return {path, NewFileMode()};
     struct stat named{};
-    if (stat(path.c_str(), &named) != 0) throw Refusal(path, "is a symbolic link to a file that does not exist");
+    if (stat(path.c_str(), &named) != 0)
+        throw Refusal(path, errno == ENOENT ? std::string("is a symbolic link to a file that does not exist")
+                                            : std::string("cannot be followed: ") + std::strerror(errno));
     if (!S_ISREG(named.st_mode))
         throw Refusal(path, std::string("is ") + KindOf(named.st_mode) +
                                 (S_ISLNK(link.st_mode) ? " (through a symbolic link)" : "") +
@@ -53,7 +55,8 @@ OutputFile ResolveOutput(const std::string& path, const std::optional<std::strin
     std::error_code error;
     if (input_path && std::filesystem::equivalent(*input_path, path, error)) throw Refusal(path, "is the input file");
     if (!overwrite) throw Refusal(path, "exists; pass --overwrite (-f) to replace it");
-    return {S_ISLNK(link.st_mode) ? RealPath(path) : path, named.st_mode & 07777};
+    // Permission bits only: set-user-ID and set-group-ID would pass to a file the runner now owns.
+    return {S_ISLNK(link.st_mode) ? RealPath(path) : path, named.st_mode & 0777};
 }
 
 } // namespace spring_host

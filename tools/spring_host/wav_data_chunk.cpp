@@ -1,5 +1,7 @@
 #include "wav_data_chunk.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 
@@ -15,6 +17,9 @@ uint32_t LittleEndian32(const char* bytes) {
 } // namespace
 
 std::optional<uint32_t> DeclaredDataBytes(const std::string& path) {
+    // A second reader of a pipe would take bytes from the one that reads the samples.
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     char riff[12];
     if (!in.read(riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)

@@ -9,7 +9,8 @@
 namespace spring_host {
 
 // The size field of the first "data" chunk of a RIFF WAVE file, or nothing when there
-// is none to read or it declares no length (0xFFFFFFFF, as streaming writers leave it).
+// is none to read, it declares no length (0xFFFFFFFF, as streaming writers leave it) or
+// the input is not a regular file.
 std::optional<uint32_t> DeclaredDataBytes(const std::string& path);
 
 } // namespace spring_host

@@ -1,12 +1,15 @@
 // spring_host as a user runs it: the built-in render, block-size independence, every
 // deliverable, and the refusals.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "host_process.h"
 #include "test_signal.h"
@@ -99,15 +102,15 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SpringHostBlocks,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every build runs the same algorithm; they differ only in rounding and denormal flushing,
-// far below what this signal reaches.
+// far below what this signal reaches. A fixed tail, so that no rounding can move the end.
 TEST(SpringHostRender, EveryDeliverableRendersTheSameReverb) {
     ScratchDir dir;
     const std::string reference_path = dir.Path("reference.wav");
-    ASSERT_EQ(RunHost({reference_path}).exit_code, 0);
+    ASSERT_EQ(RunHost({"--tail", "3.5", reference_path}).exit_code, 0);
     const SoundFile reference = ReadSoundFile(reference_path);
     for (const char* library : kDeliverables) {
         const std::string output = dir.Path("build.wav");
-        const HostRun run = RunHost({"--overwrite", "--library", library, output});
+        const HostRun run = RunHost({"--overwrite", "--tail", "3.5", "--library", library, output});
         ASSERT_EQ(run.exit_code, 0) << library << ":\n" << run.output;
         const SoundFile out = ReadSoundFile(output);
         ASSERT_EQ(out.samples.size(), reference.samples.size()) << library;
@@ -305,6 +308,34 @@ TEST(SpringHostTruncatedInput, StreamedHeaderIsNoTruncation) {
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(run.output.find("header declares"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("wrote 4000 frames"), std::string::npos) << run.output;
+}
+
+// The header check must not read from a pipe as well: the bytes it took would be lost.
+TEST(SpringHostTruncatedInput, APipedInputIsReadOnce) {
+    ScratchDir dir;
+    const std::string file = dir.Path("in.wav");
+    const std::string fifo = dir.Path("in.fifo");
+    WriteSoundFile(file, {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, TestMusic(1, 44100, 0.5)});
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        const int fd = open(fifo.c_str(), O_WRONLY); // waits for the host to open it
+        if (fd < 0) return;
+        const std::string bytes = FileBytes(file);
+        for (size_t done = 0; done < bytes.size();) {
+            const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        close(fd);
+    });
+    const HostRun piped = RunHost({"--tail", "0", fifo, dir.Path("piped.wav")});
+    // Should the host not have opened the pipe, this lets the writer go.
+    const int unblock = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (unblock >= 0) close(unblock);
+    ASSERT_EQ(piped.exit_code, 0) << piped.output;
+    ASSERT_EQ(RunHost({"--tail", "0", file, dir.Path("direct.wav")}).exit_code, 0);
+    EXPECT_EQ(ReadSoundFile(dir.Path("piped.wav")).samples, ReadSoundFile(dir.Path("direct.wav")).samples);
 }
 
 TEST(SpringHostRefuses, AnUnreadableInput) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace spring_host_test {
 
@@ -46,8 +47,17 @@ HostProcess::~HostProcess() {
 
 HostRun HostProcess::Wait() {
     if (pid_ <= 0) return {-1, "could not start " SPRING_HOST_EXE};
+    // A run that hangs fails its test rather than stalling the whole suite.
+    const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
     int status = 0;
-    waitpid(pid_, &status, 0);
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     pid_ = -1;
     std::ifstream in(log_name_);
     std::stringstream text;

@@ -3,13 +3,17 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace spring_host_test {
 
+// Longer than any run of the tests takes; a run still going then is killed.
+constexpr std::chrono::seconds kLongestRun{60};
+
 struct HostRun {
-    int exit_code; // -1 when the program did not exit by itself
+    int exit_code; // -1 when the program did not exit by itself, or was killed after kLongestRun
     std::string output; // stdout and stderr together
 };
 

@@ -46,5 +46,25 @@ TEST(SpringHostInterrupted, RemovesTheUnfinishedOutput) {
     }
 }
 
+// A caller that ignores SIGINT (as a shell does for a background job) gets a run that
+// goes on to the end.
+TEST(SpringHostInterrupted, AnIgnoredSignalStaysIgnored) {
+    ScratchDir dir;
+    const std::string input = dir.Path("in.wav");
+    const std::string output = dir.Path("out.wav");
+    WriteSoundFile(input, {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, TestMusic(1, 8000, 20.0)});
+    const std::vector<std::string> names_before = dir.Names();
+    struct sigaction ignore{}, saved{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGINT, &ignore, &saved); // the host inherits it across fork and exec
+    HostProcess host({"--block", "1", "--tail", "0", input, output});
+    sigaction(SIGINT, &saved, nullptr);
+    ASSERT_TRUE(AwaitNewName(dir, names_before)) << "no temporary output appeared";
+    kill(host.pid(), SIGINT);
+    const HostRun run = host.Wait();
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(ReadSoundFile(output).samples.size(), 20u * 8000);
+}
+
 } // namespace
 } // namespace spring_host_test

@@ -42,21 +42,21 @@ void MakeSocket(const std::string& path) {
     close(fd);
 }
 
-struct SpecialCase {
+struct NonRegularCase {
     const char* name;
     bool needs_root;
     std::function<void(const ScratchDir&)> make; // makes "out.wav"
     const char* said;
 };
 
-void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NonRegularCase& c, std::ostream* os) { *os << c.name; }
 
-class SpringHostSpecialOutput : public testing::TestWithParam<SpecialCase> {};
+class SpringHostNonRegularOutput : public testing::TestWithParam<NonRegularCase> {};
 
 // Renaming a file onto a device, FIFO or socket would replace it, so these are refused
 // even with --overwrite, and left as they were.
-TEST_P(SpringHostSpecialOutput, IsRefusedWithOrWithoutOverwrite) {
-    const SpecialCase& c = GetParam();
+TEST_P(SpringHostNonRegularOutput, IsRefusedWithOrWithoutOverwrite) {
+    const NonRegularCase& c = GetParam();
     if (c.needs_root && geteuid() != 0) GTEST_SKIP() << "mknod of a character device needs root";
     ScratchDir dir;
     c.make(dir);
@@ -76,25 +76,25 @@ TEST_P(SpringHostSpecialOutput, IsRefusedWithOrWithoutOverwrite) {
 const std::string kNotRegular = ", not a regular file; spring_host writes regular files only";
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, SpringHostSpecialOutput,
+    Kinds, SpringHostNonRegularOutput,
     testing::Values(
         // stands for the null device: the same major and minor numbers
-        SpecialCase{"CharacterDevice", true,
+        NonRegularCase{"CharacterDevice", true,
                     [](const ScratchDir& d) { mknod(d.Path("out.wav").c_str(), S_IFCHR | 0666, makedev(1, 3)); },
                     "is a character device, not a regular file"},
-        SpecialCase{"Fifo", false, [](const ScratchDir& d) { mkfifo(d.Path("out.wav").c_str(), 0644); },
+        NonRegularCase{"Fifo", false, [](const ScratchDir& d) { mkfifo(d.Path("out.wav").c_str(), 0644); },
                     "is a FIFO, not a regular file"},
-        SpecialCase{"Socket", false, [](const ScratchDir& d) { MakeSocket(d.Path("out.wav")); },
+        NonRegularCase{"Socket", false, [](const ScratchDir& d) { MakeSocket(d.Path("out.wav")); },
                     "is a socket, not a regular file"},
-        SpecialCase{"Directory", false, [](const ScratchDir& d) { fs::create_directory(d.Path("out.wav")); },
+        NonRegularCase{"Directory", false, [](const ScratchDir& d) { fs::create_directory(d.Path("out.wav")); },
                     "is a directory, not a regular file"},
-        SpecialCase{"LinkToFifo", false,
+        NonRegularCase{"LinkToFifo", false,
                     [](const ScratchDir& d) {
                         mkfifo(d.Path("pipe").c_str(), 0644);
                         fs::create_symlink("pipe", d.Path("out.wav"));
                     },
                     "is a FIFO (through a symbolic link), not a regular file"},
-        SpecialCase{"LinkToNothing", false,
+        NonRegularCase{"LinkToNothing", false,
                     [](const ScratchDir& d) { fs::create_symlink("missing.wav", d.Path("out.wav")); },
                     "is a symbolic link to a file that does not exist"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -137,6 +137,7 @@ TEST(SpringHostOutputMode, ReplacedKeepsItsBitsNewFollowsTheUmask) {
     const ModeCase cases[] = {
         {"replaced 0600", 0600, 022, 0600},
         {"replaced 0754", 0754, 022, 0754},
+        {"replaced 4755: not set-user-ID", 04755, 022, 0755},
         {"new under umask 027", std::nullopt, 027, 0640},
         {"new under umask 0", std::nullopt, 0, 0666},
     };

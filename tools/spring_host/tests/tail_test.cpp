@@ -90,6 +90,19 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SpringHostQuietTail,
                                                    true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The quiet run counts from before the input ends: dry only, an input that ends in 100 ms
+// of silence needs no tail.
+TEST(SpringHostQuietTail, NoneAfterAnInputThatEndsQuiet) {
+    ScratchDir dir;
+    const std::string input = dir.Path("in.wav");
+    std::vector<float> samples = TestMusic(1, 8000, 0.5);
+    samples.resize(samples.size() + 1600, 0.0f); // 200 ms of silence
+    WriteSoundFile(input, {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, samples});
+    const HostRun run = RunHost({"--wet", "0", input, dir.Path("out.wav")});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find(TailSummary(samples.size(), 0)), std::string::npos) << run.output;
+}
+
 // --tail gives exactly the length asked for; the tail is the same reverb, however long.
 TEST(SpringHostFixedTail, HasTheLengthAsked) {
     ScratchDir dir;
