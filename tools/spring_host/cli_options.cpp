@@ -51,6 +51,20 @@ std::string Spelled(int argc, char* argv[], int unknown_short) {
     return optind - 1 < argc ? argv[optind - 1] : "?";
 }
 
+// What getopt_long's '?' means. For a long option it sets optopt only when the option
+// exists but takes no value and was given one, as in --overwrite=1.
+std::string Unaccepted(int argc, char* argv[]) {
+    const std::string typed = optind - 1 < argc ? argv[optind - 1] : "?";
+    if (typed.rfind("--", 0) != 0) return "unknown option " + Spelled(argc, argv, optopt);
+    for (const option* o = kLongOptions; optopt != 0 && o->name != nullptr; ++o)
+        if (o->val == optopt) return "'" + typed + "': --" + o->name + " takes no value";
+    return "unknown option " + typed;
+}
+
+void RequireName(const std::string& name, const char* what) {
+    if (name.empty()) throw UsageError(std::string("the ") + what + " file name is empty");
+}
+
 } // namespace
 
 HostOptions ParseCommandLine(int argc, char* argv[], const std::string& default_library) {
@@ -73,7 +87,7 @@ HostOptions ParseCommandLine(int argc, char* argv[], const std::string& default_
         case 't': options.tail_seconds = ParseNumber<double>(optarg, "--tail"); break;
         case 'h': options.help = true; return options;
         case ':': throw UsageError(Spelled(argc, argv, 0) + " needs a value");
-        default: throw UsageError("unknown option " + Spelled(argc, argv, optopt));
+        default: throw UsageError(Unaccepted(argc, argv));
         }
     }
     const int positional = argc - optind;
@@ -85,9 +99,14 @@ HostOptions ParseCommandLine(int argc, char* argv[], const std::string& default_
     } else {
         throw UsageError(positional == 0 ? "no output file given" : "too many file names");
     }
+    if (options.input_path) RequireName(*options.input_path, "input");
+    RequireName(options.output_path, "output");
     if (options.output_path == "-")
         throw UsageError("the output '-' would be a file of that name: spring_host writes files only, not to "
                          "standard output (for a file named '-', write ./-)");
+    if (options.input_path == "-")
+        throw UsageError("the input '-' would be a file of that name: spring_host reads files only, not standard "
+                         "input (for standard input, give /dev/stdin; for a file named '-', ./-)");
     if (options.block_frames < 1 || options.block_frames > kMaxBlockFrames)
         throw UsageError("--block must lie within 1.." + std::to_string(kMaxBlockFrames) + " frames");
     if (options.tail_seconds && !(*options.tail_seconds >= 0.0 && *options.tail_seconds <= kMaxTailSeconds))
@@ -107,8 +126,9 @@ std::string HelpText(const std::string& program, const std::string& default_libr
            "reverb library into a WAV file of the same format. Without input.wav it renders a\n"
            "built-in plucked string. After the input the reverb's tail is rendered until it has\n"
            "stayed below -96 dBFS for 100 ms (at most 60 s), unless --tail sets its length.\n"
-           "Interrupted (SIGINT, SIGTERM), it removes the unfinished output and exits with 130 or\n"
-           "143 (128 + the signal's number).\n"
+           "An output that outgrows plain WAV's 4 GiB is written as RF64; RF64 inputs are read too.\n"
+           "Interrupted (SIGINT, SIGTERM, SIGHUP), it removes the unfinished output and dies of\n"
+           "the signal, which a shell shows as 130, 143 or 129. SIGPIPE is ignored.\n"
            "\n"
            "  -l, --library PATH      x86-64 Linux deliverable to load (default " + default_library + ")\n"
            "  -b, --block FRAMES      frames per call of the library (default 256)\n"

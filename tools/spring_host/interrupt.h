@@ -1,5 +1,8 @@
-// SIGINT and SIGTERM end a run between two blocks rather than at once, so that the
-// unfinished output is removed and the existing one stays as it was.
+// SIGINT, SIGTERM and SIGHUP end a run between two blocks rather than at once, so that
+// the unfinished output is removed and the existing one stays as it was; the host then
+// dies of the signal, as a shell expects of a program it stopped. SIGPIPE is ignored:
+// the file is the product, and a reader of the status lines that goes away must not
+// cost the render.
 #pragma once
 
 #include <stdexcept>
@@ -9,16 +12,29 @@ namespace spring_host {
 class Interrupted : public std::runtime_error {
 public:
     explicit Interrupted(int signal);
-    int exit_code() const { return 128 + signal_; } // as a shell reports a death by the signal
+    int signal() const { return signal_; }
 
 private:
     int signal_;
 };
 
-// From here on the two signals only mark the run as interrupted.
+// From here on the three signals only mark the run as interrupted, except those the
+// caller ignores (a shell's background job ignores SIGINT), which stay ignored.
 void CatchInterrupts();
 
 // Throws Interrupted when one of the signals has arrived.
 void ThrowIfInterrupted();
+
+// The signal that has arrived, or 0.
+int InterruptSignal();
+
+// While registered, a signal turns `fd` into an empty stream (it is replaced by
+// /dev/null), so that a read blocked on it, or about to block, returns at once however
+// often the reader retries. Unregister before closing `fd`.
+void InterruptReadsOf(int fd);
+void StopInterruptingReads();
+
+// Puts the default action of `signal` back and raises it; returns only if it could not.
+void DieOf(int signal);
 
 } // namespace spring_host

@@ -1,11 +1,16 @@
 // spring_host: renders a WAV file, or a built-in plucked string, through one deliverable
 // of the spring reverb library.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
 #include "cli_options.h"
 #include "default_design.h"
+#include "input_check.h"
 #include "instance.h"
 #include "interrupt.h"
 #include "library_loader.h"
@@ -28,8 +33,12 @@ struct Input {
     std::unique_ptr<FrameSource> source;
     AudioFormat format;
     std::string description;
-    int64_t declared_frames; // by a file's header; more than format.frames when it is cut short
+    std::optional<int64_t> declared_frames; // by a file's header, when it declares a length
 };
+
+// How far a run has come, for what an interruption leaves.
+enum class Stage { Preparing, Writing, Written };
+Stage g_stage = Stage::Preparing;
 
 std::string Describe(const AudioFormat& f) {
     std::ostringstream s;
@@ -49,7 +58,6 @@ Input OpenInput(const HostOptions& options) {
         auto burst = std::make_unique<MemorySource>(PluckedBurst(kTestSignalRate));
         input.format = {1, kTestSignalRate, SampleKind::Float32, burst->frames()};
         input.description = "built-in plucked string";
-        input.declared_frames = input.format.frames;
         input.source = std::move(burst);
     }
     return input;
@@ -72,8 +80,12 @@ SpringVoicing VoicingFor(const HostOptions& options, int sample_rate) {
     return voicing;
 }
 
+// Saturates rather than wraps, for a stream whose header declares an absurd length.
+int64_t SumOfFrames(int64_t a, int64_t b) {
+    return a > std::numeric_limits<int64_t>::max() - b ? std::numeric_limits<int64_t>::max() : a + b;
+}
+
 int Run(const HostOptions& options) {
-    CatchInterrupts();
     Input input = OpenInput(options);
     if (options.mono_to_stereo && input.format.channels != 1)
         throw std::runtime_error("--mono-to-stereo needs a mono input; '" + input.description + "' is stereo");
@@ -99,19 +111,35 @@ int Run(const HostOptions& options) {
               << voicing.rate_factor;
     if (!options.rate_factor_given) std::cout << " (chosen for " << rate << " Hz)";
     std::cout << "\n" << std::flush;
-    if (input.declared_frames > input.format.frames)
-        std::cerr << kProgram << ": " << input.description << ": header declares " << input.declared_frames
-                  << " frames, file holds " << input.format.frames << "; rendering the " << input.format.frames
-                  << " present\n";
 
-    WavWriter writer(output, output_format.channels, output_format.sample_rate, output_format.kind);
-    const RenderedFrames frames = Render(library.proc(), instance, layout, options.block_frames, *input.source,
-                                         writer, tail, ProgressReporter(input.format));
-    ThrowIfInterrupted(); // a signal after the last block still leaves the output as it was
+    CheckedSource source(*input.source, input.format.channels, input.format.kind, input.declared_frames,
+                         std::string(kProgram) + ": " + input.description + ": ", std::cerr);
+    WavWriter writer(output, output_format.channels, output_format.sample_rate, output_format.kind,
+                     SumOfFrames(input.format.frames, tail.max_frames));
+    g_stage = Stage::Writing;
+    const RenderedFrames frames = Render(library.proc(), instance, layout, options.block_frames, source, writer,
+                                         tail, ProgressReporter(input.format));
     writer.Commit();
+    g_stage = Stage::Written;
     std::cout << "wrote " << frames.input + frames.tail << " frames (" << frames.tail << " of tail) to "
               << options.output_path << "\n";
     return 0;
+}
+
+// A descriptor 0, 1 or 2 that the caller closed would go to the next file opened, and
+// the status lines into the output.
+void KeepStandardDescriptorsTaken() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) < 0) return;
+}
+
+const char* AfterInterruption(Stage stage) {
+    switch (stage) {
+    case Stage::Preparing: return "; no output was written";
+    case Stage::Writing: return "; the unfinished output was removed";
+    case Stage::Written: return " after the output was written";
+    }
+    return "";
 }
 
 } // namespace
@@ -119,21 +147,31 @@ int Run(const HostOptions& options) {
 
 int main(int argc, char* argv[]) {
     using namespace spring_host;
+    KeepStandardDescriptorsTaken();
+    CatchInterrupts();
+    int code = 0;
     try {
         const HostOptions options = ParseCommandLine(argc, argv, SPRING_HOST_DEFAULT_LIBRARY);
         if (options.help) {
             std::cout << HelpText(kProgram, SPRING_HOST_DEFAULT_LIBRARY);
-            return 0;
+        } else {
+            code = Run(options);
         }
-        return Run(options);
-    } catch (const Interrupted& e) {
-        std::cerr << kProgram << ": " << e.what() << "; the unfinished output was removed\n";
-        return e.exit_code();
+    } catch (const Interrupted&) {
+        code = 1; // said below
     } catch (const UsageError& e) {
         std::cerr << kProgram << ": " << e.what() << "\n" << UsageLine(kProgram) << " (--help for more)\n";
-        return 2;
+        code = 2;
     } catch (const std::exception& e) {
         std::cerr << kProgram << ": " << e.what() << "\n";
-        return 1;
+        code = 1;
     }
+    // Whenever the signal came, the host dies of it, so that a shell stops its loop too.
+    if (const int signal = InterruptSignal()) {
+        std::cerr << kProgram << ": " << Interrupted(signal).what() << AfterInterruption(g_stage) << "\n";
+        std::cout.flush();
+        DieOf(signal);
+        return 128 + signal;
+    }
+    return code;
 }

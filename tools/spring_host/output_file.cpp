@@ -1,9 +1,12 @@
 #include "output_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +26,7 @@ const char* KindOf(mode_t mode) {
     if (S_ISBLK(mode)) return "a block device";
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a symbolic link";
     return "a special file";
 }
 
@@ -43,7 +47,7 @@ std::string RealPath(const std::string& path) {
 
 OutputFile ResolveOutput(const std::string& path, const std::optional<std::string>& input_path, bool overwrite) {
     struct stat link{};
-    if (lstat(path.c_str(), &link) != 0) return {path, NewFileMode()};
+    if (lstat(path.c_str(), &link) != 0) return {path, NewFileMode(), overwrite};
     struct stat named{};
     if (stat(path.c_str(), &named) != 0)
         throw Refusal(path, errno == ENOENT ? std::string("is a symbolic link to a file that does not exist")
@@ -56,7 +60,37 @@ OutputFile ResolveOutput(const std::string& path, const std::optional<std::strin
     if (input_path && std::filesystem::equivalent(*input_path, path, error)) throw Refusal(path, "is the input file");
     if (!overwrite) throw Refusal(path, "exists; pass --overwrite (-f) to replace it");
     // Permission bits only: set-user-ID and set-group-ID would pass to a file the runner now owns.
-    return {S_ISLNK(link.st_mode) ? RealPath(path) : path, named.st_mode & 0777};
+    return {S_ISLNK(link.st_mode) ? RealPath(path) : path, named.st_mode & 0777, overwrite};
+}
+
+mode_t ModeForCommit(const OutputFile& output) {
+    // Without replace, the rename itself refuses whatever has appeared.
+    if (!output.replace) return output.mode;
+    struct stat st{};
+    if (lstat(output.path.c_str(), &st) != 0) return NewFileMode();
+    if (!S_ISREG(st.st_mode))
+        throw Refusal(output.path, std::string("has become ") + KindOf(st.st_mode) +
+                                       " during the run, not a regular file; it was left as it is");
+    return st.st_mode & 0777;
+}
+
+void MoveIntoPlace(const std::string& temp_path, const OutputFile& output) {
+    const char* from = temp_path.c_str();
+    const char* to = output.path.c_str();
+    if (output.replace) {
+        if (std::rename(from, to) != 0) throw Refusal(output.path, std::string("cannot be replaced: ") + std::strerror(errno));
+        return;
+    }
+    int moved = renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the flag: a hard link is made only where no name is.
+        moved = link(from, to);
+        if (moved == 0) unlink(from);
+    }
+    if (moved == 0) return;
+    if (errno == EEXIST)
+        throw Refusal(output.path, "appeared during the run and was left as it is; pass --overwrite (-f) to replace it");
+    throw Refusal(output.path, std::string("cannot be created: ") + std::strerror(errno));
 }
 
 } // namespace spring_host

@@ -1,16 +1,16 @@
-// The length a WAV file's header declares for its samples. libsndfile reports only the
-// frames the file holds, and the two differ when a file has been cut short.
+// The length a WAV or RF64 file's header declares for its samples. libsndfile reports
+// only the frames a file holds, and the two differ when a file has been cut short.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace spring_host {
 
-// The size field of the first "data" chunk of a RIFF WAVE file, or nothing when there
-// is none to read, it declares no length (0xFFFFFFFF, as streaming writers leave it) or
-// the input is not a regular file.
-std::optional<uint32_t> DeclaredDataBytes(const std::string& path);
+// The size of the first "data" chunk of the RIFF WAVE or RF64 file open at `fd`, read
+// with pread so that the descriptor's offset stays where it is; nothing when there is
+// none to read or it declares no length (0xFFFFFFFF in plain WAV, as streaming writers
+// leave it). `fd` must be a regular file: a pipe has no offsets to read at.
+std::optional<uint64_t> DeclaredDataBytes(int fd);
 
 } // namespace spring_host

@@ -1,6 +1,5 @@
 // spring_host as a user runs it: the built-in render, block-size independence, every
 // deliverable, and the refusals.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -9,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <thread>
 
 #include "host_process.h"
+#include "stream_writer.h"
 #include "test_signal.h"
 #include "wav_fixture.h"
 
@@ -87,7 +86,7 @@ TEST_P(SpringHostBlocks, BlockSizeDoesNotChangeOneBit) {
             EXPECT_GT(out.samples.size() / out.channels, size_t(1.5 * 48000)) << "no tail";
             reference = FileBytes(output);
         } else {
-            EXPECT_TRUE(FileBytes(output) == reference) << "block " << block << " differs from block 1";
+            EXPECT_TRUE(SameBytes(FileBytes(output), reference)) << "block " << block << " differs from block 1";
         }
     }
 }
@@ -137,6 +136,7 @@ struct RefusalCase {
     const char* name;
     std::vector<std::string> args; // "@name" stands for a file in the scratch directory
     const char* said;              // part of the message
+    int exit_code;                 // 2 for a command line that cannot run, before any work
 };
 
 // The first bytes of a 32-bit x86 ELF shared object, enough for dlopen to read its class.
@@ -177,49 +177,53 @@ TEST_P(SpringHostRefuses, WithAMessageAndWithoutTouchingFiles) {
     for (const std::string& a : c.args) args.push_back(a[0] == '@' ? dir.Path(a.substr(1)) : a);
 
     const HostRun run = RunHost(args);
-    EXPECT_NE(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
     EXPECT_NE(run.output.find(c.said), std::string::npos) << "expected '" << c.said << "' in:\n" << run.output;
     std::vector<std::string> names_after = dir.Names();
     std::sort(names_before.begin(), names_before.end());
     std::sort(names_after.begin(), names_after.end());
     EXPECT_EQ(names_after, names_before) << "a file was created or removed";
-    EXPECT_EQ(FileBytes(dir.Path("existing.wav")), "keep me");
+    EXPECT_TRUE(SameBytes(FileBytes(dir.Path("existing.wav")), "keep me"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpringHostRefuses,
     testing::Values(
-        RefusalCase{"MissingInput", {"@absent.wav", "@out.wav"}, "cannot read the input"},
-        RefusalCase{"DirectoryInput", {"@folder", "@out.wav"}, "is a directory"},
-        RefusalCase{"TextInput", {"@notes.wav", "@out.wav"}, "is not a WAV file"},
-        RefusalCase{"AiffInput", {"@sound.aiff", "@out.wav"}, "AIFF"},
-        RefusalCase{"Pcm24Input", {"@pcm24.wav", "@out.wav"}, "24 bit PCM"},
-        RefusalCase{"DoubleInput", {"@double.wav", "@out.wav"}, "64 bit float"},
-        RefusalCase{"ThreeChannels", {"@three.wav", "@out.wav"}, "has 3 channels"},
-        RefusalCase{"StereoToStereo", {"--mono-to-stereo", "@stereo.wav", "@out.wav"}, "needs a mono input"},
-        RefusalCase{"MissingLibrary", {"--library", "@absent.so", "@out.wav"}, "cannot load the deliverable"},
+        RefusalCase{"MissingInput", {"@absent.wav", "@out.wav"}, "cannot read the input", 1},
+        RefusalCase{"DirectoryInput", {"@folder", "@out.wav"}, "is a directory", 1},
+        RefusalCase{"TextInput", {"@notes.wav", "@out.wav"}, "is not a WAV file", 1},
+        RefusalCase{"AiffInput", {"@sound.aiff", "@out.wav"}, "AIFF", 1},
+        RefusalCase{"Pcm24Input", {"@pcm24.wav", "@out.wav"}, "24 bit PCM", 1},
+        RefusalCase{"DoubleInput", {"@double.wav", "@out.wav"}, "64 bit float", 1},
+        RefusalCase{"ThreeChannels", {"@three.wav", "@out.wav"}, "has 3 channels", 1},
+        RefusalCase{"StereoToStereo", {"--mono-to-stereo", "@stereo.wav", "@out.wav"}, "needs a mono input", 1},
+        RefusalCase{"MissingLibrary", {"--library", "@absent.so", "@out.wav"}, "cannot load the deliverable", 1},
         RefusalCase{"LibraryWithoutEntry", {"--library", SPRING_HOST_NO_ENTRY_LIBRARY, "@out.wav"},
-                    "does not export GuitarSpringProc"},
+                    "does not export GuitarSpringProc", 1},
         RefusalCase{"Library32Bit", {"--library", "@x86.so", "@out.wav"},
-                    "ELFCLASS32; it is a 32-bit or non-x86-64 build, and this host loads x86-64 Linux deliverables"},
+                    "ELFCLASS32; it is a 32-bit or non-x86-64 build, and this host loads x86-64 Linux deliverables", 1},
         RefusalCase{"LibraryForWindows", {"--library", "@plugin.dll", "@out.wav"},
-                    "it is a Windows build, and this host loads x86-64 Linux deliverables"},
-        RefusalCase{"OutputIsInput", {"--overwrite", "@mono.wav", "@mono.wav"}, "is the input file"},
-        RefusalCase{"OutputIsInputByAnotherName", {"-f", "@mono.wav", "@folder/../mono.wav"}, "is the input file"},
-        RefusalCase{"OutputExists", {"@mono.wav", "@existing.wav"}, "pass --overwrite (-f)"},
-        RefusalCase{"OutputExistsForBuiltIn", {"@existing.wav"}, "pass --overwrite (-f)"},
-        RefusalCase{"OutputInMissingFolder", {"@mono.wav", "@nowhere/out.wav"}, "cannot create the output"},
-        RefusalCase{"NoOutput", {}, "no output file given"},
-        RefusalCase{"StandardOutput", {"@mono.wav", "-"}, "writes files only, not to standard output"},
-        RefusalCase{"BlockZero", {"--block", "0", "@out.wav"}, "--block must lie within"},
-        RefusalCase{"BlockNotANumber", {"-b", "lots", "@out.wav"}, "takes a number"},
-        RefusalCase{"BlockBeyond32Bits", {"-b", "2147483648", "@out.wav"}, "--block must lie within 1..1048576"},
-        RefusalCase{"TailNegative", {"--tail", "-1", "@out.wav"}, "--tail must lie within 0..3600 seconds"},
-        RefusalCase{"TailNotANumber", {"--tail", "nan", "@out.wav"}, "--tail must lie within 0..3600 seconds"},
-        RefusalCase{"TailBeyondDouble", {"--tail", "1e400", "@out.wav"}, "--tail must lie within 0..3600 seconds"},
-        RefusalCase{"RateFactorThree", {"--rate-factor", "3", "@out.wav"}, "rate factor must be one of"},
-        RefusalCase{"DecayAboveOne", {"--decay", "1.5", "@out.wav"}, "decay must lie within"},
-        RefusalCase{"UnknownOption", {"--reverb", "@out.wav"}, "unknown option --reverb"}),
+                    "it is a Windows build, and this host loads x86-64 Linux deliverables", 1},
+        RefusalCase{"OutputIsInput", {"--overwrite", "@mono.wav", "@mono.wav"}, "is the input file", 1},
+        RefusalCase{"OutputIsInputByAnotherName", {"-f", "@mono.wav", "@folder/../mono.wav"}, "is the input file", 1},
+        RefusalCase{"OutputExists", {"@mono.wav", "@existing.wav"}, "pass --overwrite (-f)", 1},
+        RefusalCase{"OutputExistsForBuiltIn", {"@existing.wav"}, "pass --overwrite (-f)", 1},
+        RefusalCase{"OutputInMissingFolder", {"@mono.wav", "@nowhere/out.wav"}, "cannot create the output", 1},
+        RefusalCase{"NoOutput", {}, "no output file given", 2},
+        RefusalCase{"StandardOutput", {"@mono.wav", "-"}, "writes files only, not to standard output", 2},
+        RefusalCase{"BlockZero", {"--block", "0", "@out.wav"}, "--block must lie within", 2},
+        RefusalCase{"BlockNotANumber", {"-b", "lots", "@out.wav"}, "takes a number", 2},
+        RefusalCase{"BlockBeyond32Bits", {"-b", "2147483648", "@out.wav"}, "--block must lie within 1..1048576", 2},
+        RefusalCase{"TailNegative", {"--tail", "-1", "@out.wav"}, "--tail must lie within 0..3600 seconds", 2},
+        RefusalCase{"TailNotANumber", {"--tail", "nan", "@out.wav"}, "--tail must lie within 0..3600 seconds", 2},
+        RefusalCase{"TailBeyondDouble", {"--tail", "1e400", "@out.wav"}, "--tail must lie within 0..3600 seconds", 2},
+        RefusalCase{"RateFactorThree", {"--rate-factor", "3", "@out.wav"}, "rate factor must be one of", 2},
+        RefusalCase{"DecayAboveOne", {"--decay", "1.5", "@out.wav"}, "decay must lie within", 2},
+        RefusalCase{"UnknownOption", {"--reverb", "@out.wav"}, "unknown option --reverb", 2},
+        RefusalCase{"ValueForAFlag", {"--overwrite=1", "@out.wav"}, "'--overwrite=1': --overwrite takes no value", 2},
+        RefusalCase{"StandardInput", {"-", "@out.wav"}, "reads files only, not standard input", 2},
+        RefusalCase{"EmptyInputName", {"", "@out.wav"}, "the input file name is empty", 2},
+        RefusalCase{"EmptyOutputName", {"@mono.wav", ""}, "the output file name is empty", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RateCase {
@@ -244,7 +248,7 @@ TEST(SpringHostRender, ChoosesTheRateFactorFromTheSampleRate) {
         const HostRun given = RunHost({"--tail", "0", "-r", c.chosen, input, dir.Path("given.wav")});
         ASSERT_EQ(given.exit_code, 0) << given.output;
         EXPECT_EQ(given.output.find("chosen"), std::string::npos) << given.output;
-        EXPECT_TRUE(FileBytes(dir.Path("chosen.wav")) == FileBytes(dir.Path("given.wav")));
+        EXPECT_TRUE(SameBytes(FileBytes(dir.Path("chosen.wav")), FileBytes(dir.Path("given.wav"))));
     }
 }
 
@@ -288,6 +292,15 @@ TEST_P(SpringHostTruncatedInput, IsRenderedAsFarAsItGoesWithAWarning) {
     const SoundFile from_whole = ReadSoundFile(dir.Path("whole_out.wav"));
     ASSERT_EQ(from_cut.samples.size(), c.frames_present * c.channels);
     EXPECT_TRUE(std::equal(from_cut.samples.begin(), from_cut.samples.end(), from_whole.samples.begin()));
+
+    // A stream has only its header to go by: the shortfall shows when it ends.
+    const StandardInputFeed feed(FileBytes(cut));
+    const HostRun piped = RunHost({"--tail", "0", "/dev/stdin", dir.Path("piped_out.wav")}, feed.setup());
+    ASSERT_EQ(piped.exit_code, 0) << piped.output;
+    const std::string said_piped = "/dev/stdin: header declares 44100 frames, file holds " + present +
+                                   "; rendering the " + present + " present";
+    EXPECT_NE(piped.output.find(said_piped), std::string::npos) << said_piped << " missing from:\n" << piped.output;
+    EXPECT_EQ(ReadSoundFile(dir.Path("piped_out.wav")).samples, from_cut.samples);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,22 +330,10 @@ TEST(SpringHostTruncatedInput, APipedInputIsReadOnce) {
     const std::string fifo = dir.Path("in.fifo");
     WriteSoundFile(file, {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, TestMusic(1, 44100, 0.5)});
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&] {
-        const int fd = open(fifo.c_str(), O_WRONLY); // waits for the host to open it
-        if (fd < 0) return;
-        const std::string bytes = FileBytes(file);
-        for (size_t done = 0; done < bytes.size();) {
-            const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) break;
-            done += size_t(n);
-        }
-        close(fd);
-    });
-    const HostRun piped = RunHost({"--tail", "0", fifo, dir.Path("piped.wav")});
-    // Should the host not have opened the pipe, this lets the writer go.
-    const int unblock = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    writer.join();
-    if (unblock >= 0) close(unblock);
+    const HostRun piped = [&] {
+        const StreamWriter writer(fifo, FileBytes(file));
+        return RunHost({"--tail", "0", fifo, dir.Path("piped.wav")});
+    }();
     ASSERT_EQ(piped.exit_code, 0) << piped.output;
     ASSERT_EQ(RunHost({"--tail", "0", file, dir.Path("direct.wav")}).exit_code, 0);
     EXPECT_EQ(ReadSoundFile(dir.Path("piped.wav")).samples, ReadSoundFile(dir.Path("direct.wav")).samples);

@@ -1,6 +1,7 @@
 // Where the rendered file goes: only ever a regular file, through a symbolic link to it,
 // and with the permission bits the replaced file had.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -73,8 +74,6 @@ TEST_P(SpringHostNonRegularOutput, IsRefusedWithOrWithoutOverwrite) {
     }
 }
 
-const std::string kNotRegular = ", not a regular file; spring_host writes regular files only";
-
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SpringHostNonRegularOutput,
     testing::Values(
@@ -123,6 +122,50 @@ TEST(SpringHostLinkedOutput, IsWrittenThroughTheLink) {
     EXPECT_EQ(fs::directory_iterator(dir.Path("takes"))->path().filename(), "real.wav");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path("takes")), fs::directory_iterator()), 1);
 }
+
+struct RaceCase {
+    const char* name;
+    std::vector<std::string> flags;
+    std::function<void(const std::string&)> appear; // makes the output during the run
+    const char* said;
+    std::function<void(const std::string&)> expect_left; // of the output after the run
+};
+
+void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
+
+class SpringHostOutputRace : public testing::TestWithParam<RaceCase> {};
+
+// What was not at the output when the run began is checked again when the finished file
+// takes its place: without --overwrite no file that appeared is replaced, and with it
+// nothing but a regular file is.
+TEST_P(SpringHostOutputRace, WhatAppearsDuringTheRunIsLeftAsItIs) {
+    const RaceCase& c = GetParam();
+    ScratchDir dir;
+    const std::string input = dir.Path("in.wav");
+    const std::string output = dir.Path("out.wav");
+    // 20 s one frame a call: a fraction of a second, time enough to act during the run.
+    WriteSoundFile(input, {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, TestMusic(1, 8000, 20.0)});
+    std::vector<std::string> args = c.flags;
+    args.insert(args.end(), {"--block", "1", "--tail", "0", input, output});
+    HostProcess host(args);
+    ASSERT_TRUE(dir.AwaitMoreNames(1)) << "no temporary output appeared";
+    c.appear(output);
+    const HostRun run = host.Wait();
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << "expected '" << c.said << "' in:\n" << run.output;
+    EXPECT_EQ(SortedNames(dir), (std::vector<std::string>{"in.wav", "out.wav"})) << "the temporary output was left";
+    c.expect_left(output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpringHostOutputRace,
+    testing::Values(
+        RaceCase{"FileWithoutOverwrite", {}, [](const std::string& out) { WriteText(out, "precious"); },
+                 "appeared during the run and was left as it is", [](const std::string& out) { EXPECT_TRUE(SameBytes(FileBytes(out), "precious")); }},
+        RaceCase{"FifoWithOverwrite", {"-f"}, [](const std::string& out) { mkfifo(out.c_str(), 0644); },
+                 "has become a FIFO during the run, not a regular file",
+                 [](const std::string& out) { EXPECT_TRUE(S_ISFIFO(LinkMode(out))); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ModeCase {
     const char* name;

@@ -122,16 +122,21 @@ TEST(SpringHostFixedTail, HasTheLengthAsked) {
     }
 }
 
-// An output that never dies away (a NaN stays in the network's loops) stops after 60 s.
+// An output that never dies away (a NaN stays in the network's loops) stops after 60 s,
+// and the user learns where the input went wrong.
 TEST(SpringHostQuietTail, StopsAfterAMinute) {
     ScratchDir dir;
     const std::string input = dir.Path("nan.wav");
-    std::vector<float> samples = TestMusic(1, 8000, 0.1);
-    samples[100] = std::numeric_limits<float>::quiet_NaN();
-    WriteSoundFile(input, {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 8000, samples});
+    std::vector<float> samples = TestMusic(2, 8000, 0.1);
+    samples[2 * 100 + 1] = std::numeric_limits<float>::quiet_NaN(); // frame 100, right channel
+    samples[2 * 700] = -std::numeric_limits<float>::infinity();
+    WriteSoundFile(input, {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 8000, samples});
     const HostRun run = RunHost({"--block", "4096", input, dir.Path("out.wav")});
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find(TailSummary(800 + 60 * 8000, 60 * 8000)), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(input + ": 2 samples are not finite (NaN or infinity), the first at frame 100"),
+              std::string::npos)
+        << run.output;
     EXPECT_EQ(Frames(ReadSoundFile(dir.Path("out.wav"))), 800u + 60 * 8000);
 }
 

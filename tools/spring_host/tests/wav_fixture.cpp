@@ -3,11 +3,14 @@
 #include <sndfile.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <numbers>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace spring_host_test {
 
@@ -26,6 +29,15 @@ std::vector<std::string> ScratchDir::Names() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename());
     return names;
+}
+
+bool ScratchDir::AwaitMoreNames(size_t count) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Names().size() > count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 void WriteSoundFile(const std::string& path, const SoundFile& file) {
@@ -56,6 +68,15 @@ std::string FileBytes(const std::string& path) {
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return testing::AssertionSuccess();
+    const size_t common = std::min(actual.size(), expected.size());
+    const size_t first = size_t(std::mismatch(actual.begin(), actual.begin() + common, expected.begin()).first -
+                                actual.begin());
+    return testing::AssertionFailure() << actual.size() << " bytes against " << expected.size()
+                                       << " expected; the first difference is at byte " << first;
 }
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
