@@ -80,7 +80,8 @@ function(gs_add_deliverable release name processor isa policy exports_string_cla
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${release}
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/import-libs/${release})
   if(GS_PLATFORM STREQUAL "windows-x86")
-    # No auto-export: only what is marked dllexport reaches the export table. -static
+    # No auto-export: only what is marked dllexport, and for the 2011 libraries what the
+    # string class's module-definition file names, reaches the export table. -static
     # links the threads runtime that the posix-model libstdc++ can pull in into the DLL
     # as well, so that it imports nothing but KERNEL32 and msvcrt.
     target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols -static)

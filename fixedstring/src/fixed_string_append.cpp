@@ -15,12 +15,16 @@
 #  define VQ_HEXDIGITS_API VQ_FIXEDSTRING_API
 #endif
 
+namespace vq_fixed_string_detail {
+
 // The digits of append_hex_binary. Clients link against them by the name of a static
 // local of that member, which GCC would give no linkage, so a namespace-scope object
 // takes that name and the member reads it.
 extern VQ_HEXDIGITS_API const char hexdigits[17] __asm__(
     VQ_ASSEMBLER_NAME("_ZZN17VQFixedStringBase17append_hex_binaryEPKhjE9hexdigits"));
 const char hexdigits[17] = "0123456789ABCDEF";
+
+} // namespace vq_fixed_string_detail
 
 namespace {
 
@@ -104,8 +108,8 @@ void VQFixedStringBase::append_uint(unsigned long long value, int base)
 void VQFixedStringBase::append_hex_binary(const unsigned char* data, unsigned int len)
 {
     for (unsigned int i = len; i-- > 0;) {
-        append(hexdigits[data[i] >> 4], 1);
-        append(hexdigits[data[i] & 0x0F], 1);
+        append(vq_fixed_string_detail::hexdigits[data[i] >> 4], 1);
+        append(vq_fixed_string_detail::hexdigits[data[i] & 0x0F], 1);
     }
 }
 

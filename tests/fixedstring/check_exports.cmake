@@ -72,8 +72,9 @@ set(interface
   "VQFixedString<4u>::operator=(VQFixedString<4u> const&)"
 )
 
-# The data symbols by their exact names, which clients link against: a demangled name
-# does not tell a static member from a static local of a member.
+# The data symbols by their exact mangled names, which a client's object file asks for.
+# Demangling hides what breaks that link: a discriminator (..._0) demangles to the same
+# text, and a name with the platform prefix doubled does not demangle at all.
 set(data_symbols
   "_ZN17VQFixedStringBase4nposE"
   "_ZZN17VQFixedStringBase17append_hex_binaryEPKhjE9hexdigits"
