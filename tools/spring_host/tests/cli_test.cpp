@@ -309,7 +309,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TruncationCase{"FloatStereoMidFrame", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 8, 1000, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A streaming writer's data size of 0xFFFFFFFF declares no length, so nothing is cut short.
+// A streaming writer's data size of 0xFFFFFFFF declares no length, so nothing is cut
+// short. Read from a pipe, such a stream might run past 4 GiB: its output starts as RF64
+// and, ending small, is a RIFF WAV file that readers take at its full length.
 TEST(SpringHostTruncatedInput, StreamedHeaderIsNoTruncation) {
     ScratchDir dir;
     const std::string input = dir.Path("streamed.wav");
@@ -321,6 +323,13 @@ TEST(SpringHostTruncatedInput, StreamedHeaderIsNoTruncation) {
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(run.output.find("header declares"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("wrote 4000 frames"), std::string::npos) << run.output;
+
+    const StandardInputFeed feed(bytes);
+    const HostRun piped = RunHost({"--tail", "0", "/dev/stdin", dir.Path("piped.wav")}, feed.setup());
+    ASSERT_EQ(piped.exit_code, 0) << piped.output;
+    EXPECT_EQ(piped.output.find("header declares"), std::string::npos) << piped.output;
+    EXPECT_EQ(FileBytes(dir.Path("piped.wav")).substr(0, 4), "RIFF");
+    EXPECT_EQ(ReadSoundFile(dir.Path("piped.wav")).samples, ReadSoundFile(dir.Path("out.wav")).samples);
 }
 
 // The header check must not read from a pipe as well: the bytes it took would be lost.

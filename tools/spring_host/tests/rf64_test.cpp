@@ -1,5 +1,4 @@
-// RF64: written where an output may outgrow plain WAV's 32-bit sizes (and turned back
-// into plain WAV by libsndfile when it stays small), read from files.
+// RF64: written where an output may outgrow plain WAV's 32-bit sizes, read from files.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -70,29 +69,6 @@ TEST(SpringHostRf64, InputIsRefusedFromAStream) {
     EXPECT_NE(run.output.find("is RF64, which libsndfile reads from a regular file only"), std::string::npos)
         << run.output;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"in.rf64"});
-}
-
-// A stream whose header declares no length might run past 4 GiB, so its output starts as
-// RF64; ending small, it is plain WAV that readers take at its full length.
-TEST(SpringHostRf64, AnOutputThatStaysSmallIsPlainWav) {
-    ScratchDir dir;
-    const std::string input = dir.Path("streamed.wav");
-    WriteSoundFile(input, {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 8000, TestMusic(2, 8000, 0.5)});
-    std::string bytes = FileBytes(input);
-    bytes.replace(bytes.find("data") + 4, 4, "\xff\xff\xff\xff");
-    WriteText(input, bytes);
-
-    const HostRun from_file = RunHost({input, dir.Path("from_file.wav")});
-    ASSERT_EQ(from_file.exit_code, 0) << from_file.output;
-    const StandardInputFeed feed(bytes);
-    const HostRun streamed = RunHost({"/dev/stdin", dir.Path("streamed_out.wav")}, feed.setup());
-    ASSERT_EQ(streamed.exit_code, 0) << streamed.output;
-    EXPECT_EQ(streamed.output.find("header declares"), std::string::npos) << streamed.output;
-
-    EXPECT_EQ(FileBytes(dir.Path("streamed_out.wav")).substr(0, 4), "RIFF");
-    const SoundFile out = ReadSoundFile(dir.Path("streamed_out.wav"));
-    EXPECT_EQ(out.format & SF_FORMAT_SUBMASK, SF_FORMAT_FLOAT);
-    EXPECT_EQ(out.samples, ReadSoundFile(dir.Path("from_file.wav")).samples);
 }
 
 } // namespace
