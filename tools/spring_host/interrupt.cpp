@@ -57,7 +57,18 @@ void ThrowIfInterrupted() {
     if (g_signal != 0) throw Interrupted(g_signal);
 }
 
-int InterruptSignal() { return g_signal; }
+int FinalInterrupt() {
+    sigset_t caught{};
+    sigemptyset(&caught);
+    for (int signal : kCaught) sigaddset(&caught, signal);
+    sigprocmask(SIG_BLOCK, &caught, nullptr);
+    if (g_signal != 0) return g_signal;
+    sigset_t pending{};
+    sigpending(&pending);
+    for (int signal : kCaught)
+        if (sigismember(&pending, signal)) return signal; // an ignored signal is never pending
+    return 0;
+}
 
 void InterruptReadsOf(int fd) {
     g_stream_fd = fd;

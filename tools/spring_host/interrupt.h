@@ -25,8 +25,9 @@ void CatchInterrupts();
 // Throws Interrupted when one of the signals has arrived.
 void ThrowIfInterrupted();
 
-// The signal that has arrived, or 0.
-int InterruptSignal();
+// Blocks the three signals, so that none can slip in between this answer and the exit,
+// and returns the one that has arrived or is pending, or 0.
+int FinalInterrupt();
 
 // While registered, a signal turns `fd` into an empty stream (it is replaced by
 // /dev/null), so that a read blocked on it, or about to block, returns at once however

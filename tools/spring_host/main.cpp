@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <iostream>
-#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -80,11 +79,6 @@ SpringVoicing VoicingFor(const HostOptions& options, int sample_rate) {
     return voicing;
 }
 
-// Saturates rather than wraps, for a stream whose header declares an absurd length.
-int64_t SumOfFrames(int64_t a, int64_t b) {
-    return a > std::numeric_limits<int64_t>::max() - b ? std::numeric_limits<int64_t>::max() : a + b;
-}
-
 int Run(const HostOptions& options) {
     Input input = OpenInput(options);
     if (options.mono_to_stereo && input.format.channels != 1)
@@ -114,8 +108,7 @@ int Run(const HostOptions& options) {
 
     CheckedSource source(*input.source, input.format.channels, input.format.kind, input.declared_frames,
                          std::string(kProgram) + ": " + input.description + ": ", std::cerr);
-    WavWriter writer(output, output_format.channels, output_format.sample_rate, output_format.kind,
-                     SumOfFrames(input.format.frames, tail.max_frames));
+    WavWriter writer(output, output_format.channels, output_format.sample_rate, output_format.kind);
     g_stage = Stage::Writing;
     const RenderedFrames frames = Render(library.proc(), instance, layout, options.block_frames, source, writer,
                                          tail, ProgressReporter(input.format));
@@ -167,9 +160,9 @@ int main(int argc, char* argv[]) {
         code = 1;
     }
     // Whenever the signal came, the host dies of it, so that a shell stops its loop too.
-    if (const int signal = InterruptSignal()) {
+    std::cout.flush();
+    if (const int signal = FinalInterrupt()) {
         std::cerr << kProgram << ": " << Interrupted(signal).what() << AfterInterruption(g_stage) << "\n";
-        std::cout.flush();
         DieOf(signal);
         return 128 + signal;
     }

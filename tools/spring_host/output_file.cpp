@@ -43,6 +43,17 @@ std::string RealPath(const std::string& path) {
     return resolved;
 }
 
+// The permission bits of what stands at a replaceable output now, or a new file's where
+// nothing does; throws when it is no longer a regular file.
+mode_t ReplaceableMode(const OutputFile& output) {
+    struct stat st{};
+    if (lstat(output.path.c_str(), &st) != 0) return NewFileMode();
+    if (!S_ISREG(st.st_mode))
+        throw Refusal(output.path, std::string("has become ") + KindOf(st.st_mode) +
+                                       " during the run, not a regular file; it was left as it is");
+    return st.st_mode & 0777;
+}
+
 } // namespace
 
 OutputFile ResolveOutput(const std::string& path, const std::optional<std::string>& input_path, bool overwrite) {
@@ -65,29 +76,24 @@ OutputFile ResolveOutput(const std::string& path, const std::optional<std::strin
 
 mode_t ModeForCommit(const OutputFile& output) {
     // Without replace, the rename itself refuses whatever has appeared.
-    if (!output.replace) return output.mode;
-    struct stat st{};
-    if (lstat(output.path.c_str(), &st) != 0) return NewFileMode();
-    if (!S_ISREG(st.st_mode))
-        throw Refusal(output.path, std::string("has become ") + KindOf(st.st_mode) +
-                                       " during the run, not a regular file; it was left as it is");
-    return st.st_mode & 0777;
+    return output.replace ? ReplaceableMode(output) : output.mode;
 }
 
-void MoveIntoPlace(const std::string& temp_path, const OutputFile& output) {
+bool MoveIntoPlace(const std::string& temp_path, const OutputFile& output) {
     const char* from = temp_path.c_str();
     const char* to = output.path.c_str();
     if (output.replace) {
+        ReplaceableMode(output); // once more at the last moment: rename replaces whatever it finds
         if (std::rename(from, to) != 0) throw Refusal(output.path, std::string("cannot be replaced: ") + std::strerror(errno));
-        return;
+        return false;
     }
     int moved = renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
     if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
         // A file system without the flag: a hard link is made only where no name is.
         moved = link(from, to);
-        if (moved == 0) unlink(from);
+        if (moved == 0) return true;
     }
-    if (moved == 0) return;
+    if (moved == 0) return false;
     if (errno == EEXIST)
         throw Refusal(output.path, "appeared during the run and was left as it is; pass --overwrite (-f) to replace it");
     throw Refusal(output.path, std::string("cannot be created: ") + std::strerror(errno));

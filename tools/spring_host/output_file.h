@@ -29,7 +29,9 @@ mode_t ModeForCommit(const OutputFile& output);
 
 // Renames the finished `temp_path` onto `output.path`. Without `output.replace` it never
 // replaces a file, not even one that appeared during the run: then it throws
-// std::runtime_error and leaves both files as they are.
-void MoveIntoPlace(const std::string& temp_path, const OutputFile& output);
+// std::runtime_error and leaves both files as they are. Returns whether `temp_path`
+// still names the file too (a hard link took the place of the rename), for the caller
+// to remove.
+bool MoveIntoPlace(const std::string& temp_path, const OutputFile& output);
 
 } // namespace spring_host

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "interrupt.h"
 #include "wav_data_chunk.h"
@@ -18,8 +19,6 @@ namespace {
 
 // The size libsndfile reads from a stream whose header declares no length.
 constexpr uint32_t kStreamedDataBytes = 0xFFFFFFFFu;
-// Plain WAV sizes its chunks and the whole file in 32 bits; the header needs room too.
-constexpr uint64_t kWavDataLimit = 0xFFFFFFFFu - 1024;
 
 std::runtime_error Failure(const std::string& message) { return std::runtime_error(message); }
 
@@ -95,46 +94,75 @@ int64_t WavReader::Read(void* interleaved, int64_t frames) {
     return got;
 }
 
-bool NeedsRf64(int64_t frames, int frame_bytes) {
-    return frames < 0 || uint64_t(frames) > kWavDataLimit / uint64_t(frame_bytes);
-}
-
-WavWriter::WavWriter(const OutputFile& output, int channels, int sample_rate, SampleKind kind, int64_t most_frames)
-    : output_(output), kind_(kind) {
-    const std::string& path = output.path;
-    std::string name = path + ".XXXXXX";
-    fd_ = mkstemp(name.data()); // mode 0600 until Commit()
-    if (fd_ < 0) throw Failure("cannot create the output " + Quoted(path) + ": " + std::strerror(errno));
-    temp_path_ = name;
-
-    SF_INFO info{};
-    info.channels = channels;
-    info.samplerate = sample_rate;
-    const bool rf64 = NeedsRf64(most_frames, channels * int(BytesPerSample(kind)));
-    info.format = (rf64 ? SF_FORMAT_RF64 : SF_FORMAT_WAV) | (kind == SampleKind::Int16 ? SF_FORMAT_PCM_16 : SF_FORMAT_FLOAT);
-    file_ = sf_open_fd(fd_, SFM_WRITE, &info, SF_FALSE);
-    if (file_ == nullptr) {
-        close(fd_);
-        unlink(temp_path_.c_str());
-        throw Failure("cannot write the output " + Quoted(path) + ": " + sf_strerror(nullptr));
-    }
-    if (rf64) sf_command(file_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
-    // The float header's peak chunk carries the time of writing; without it equal audio
-    // gives equal files.
-    sf_command(file_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+WavWriter::WavWriter(const OutputFile& output, int channels, int sample_rate, SampleKind kind,
+                     uint64_t plain_limit_bytes)
+    : output_(output), channels_(channels), sample_rate_(sample_rate), kind_(kind),
+      plain_limit_frames_(int64_t(plain_limit_bytes / (uint64_t(channels) * BytesPerSample(kind)))) {
+    Open(SF_FORMAT_WAV);
 }
 
 WavWriter::~WavWriter() {
     if (file_ != nullptr) sf_close(file_);
-    if (fd_ >= 0) close(fd_);
-    if (!temp_path_.empty()) unlink(temp_path_.c_str());
+}
+
+void WavWriter::Open(int major_format) {
+    auto temp = std::make_unique<TemporaryFile>(output_.path);
+    SF_INFO info{};
+    info.channels = channels_;
+    info.samplerate = sample_rate_;
+    info.format = major_format | (kind_ == SampleKind::Int16 ? SF_FORMAT_PCM_16 : SF_FORMAT_FLOAT);
+    SNDFILE* file = sf_open_fd(temp->fd(), SFM_WRITE, &info, SF_FALSE);
+    if (file == nullptr)
+        throw Failure("cannot write the output " + Quoted(output_.path) + ": " + sf_strerror(nullptr));
+    // The float header's peak chunk carries the time of writing; without it equal audio
+    // gives equal files.
+    sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+    if (file_ != nullptr) sf_close(file_);
+    file_ = file;
+    temp_ = std::move(temp);
+}
+
+void WavWriter::MoveToRf64() {
+    // The plain file is complete and valid up to here; it is read back through libsndfile.
+    const int closed = sf_close(file_);
+    file_ = nullptr;
+    if (closed != 0)
+        throw Failure("writing " + Quoted(output_.path) + " failed: " + sf_error_number(closed));
+    std::unique_ptr<TemporaryFile> plain = std::move(temp_);
+    Open(SF_FORMAT_RF64);
+    SF_INFO info{};
+    if (lseek(plain->fd(), 0, SEEK_SET) != 0)
+        throw Failure("writing " + Quoted(output_.path) + " failed: " + std::strerror(errno));
+    SNDFILE* reader = sf_open_fd(plain->fd(), SFM_READ, &info, SF_FALSE);
+    if (reader == nullptr)
+        throw Failure("writing " + Quoted(output_.path) + " failed: " + sf_strerror(nullptr));
+    const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> closing(reader, sf_close);
+    constexpr sf_count_t kBlock = 1 << 16;
+    std::vector<unsigned char> block(size_t(kBlock) * channels_ * BytesPerSample(kind_));
+    int64_t copied = 0;
+    for (sf_count_t got; (got = kind_ == SampleKind::Int16
+                                     ? sf_readf_short(reader, reinterpret_cast<short*>(block.data()), kBlock)
+                                     : sf_readf_float(reader, reinterpret_cast<float*>(block.data()), kBlock)) > 0;) {
+        ThrowIfInterrupted();
+        const sf_count_t put = kind_ == SampleKind::Int16
+                                   ? sf_writef_short(file_, reinterpret_cast<const short*>(block.data()), got)
+                                   : sf_writef_float(file_, reinterpret_cast<const float*>(block.data()), got);
+        if (put != got) throw Failure("writing " + Quoted(output_.path) + " failed: " + sf_strerror(file_));
+        copied += got;
+    }
+    if (copied != frames_)
+        throw Failure("writing " + Quoted(output_.path) + " failed: " + std::to_string(copied) + " of " +
+                      std::to_string(frames_) + " frames read back");
+    rf64_ = true;
 }
 
 void WavWriter::Write(const void* interleaved, int64_t frames) {
+    if (!rf64_ && frames_ + frames > plain_limit_frames_) MoveToRf64();
     const sf_count_t put = kind_ == SampleKind::Int16
                                ? sf_writef_short(file_, static_cast<const short*>(interleaved), frames)
                                : sf_writef_float(file_, static_cast<const float*>(interleaved), frames);
     if (put != frames) throw Failure("writing " + Quoted(output_.path) + " failed: " + sf_strerror(file_));
+    frames_ += frames;
 }
 
 void WavWriter::Commit() {
@@ -142,18 +170,14 @@ void WavWriter::Commit() {
     file_ = nullptr;
     if (closed != 0)
         throw Failure("cannot finish the output " + Quoted(output_.path) + ": " + sf_error_number(closed));
-    // On the disk before the rename, so that a crash cannot leave a replaced file empty.
-    if (fsync(fd_) != 0)
-        throw Failure("cannot finish the output " + Quoted(output_.path) + ": " + std::strerror(errno));
-    const mode_t mode = ModeForCommit(output_);
-    const int changed = fchmod(fd_, mode);
-    const int closed_fd = close(fd_);
-    fd_ = -1;
-    if (changed != 0 || closed_fd != 0)
-        throw Failure("cannot finish the output " + Quoted(output_.path) + ": " + std::strerror(errno));
+    // Mode and samples on the disk before the rename, so that a crash cannot leave a
+    // replaced file empty.
+    const int fd = temp_->fd();
+    int error = fchmod(fd, ModeForCommit(output_)) == 0 && fsync(fd) == 0 ? 0 : errno;
+    if (error == 0) error = temp_->Close();
+    if (error != 0) throw Failure("cannot finish the output " + Quoted(output_.path) + ": " + std::strerror(error));
     ThrowIfInterrupted(); // a signal up to here still leaves the output as it was
-    MoveIntoPlace(temp_path_, output_);
-    temp_path_.clear();
+    if (!MoveIntoPlace(temp_->path(), output_)) temp_->Keep();
 }
 
 } // namespace spring_host

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "frame_stream.h"
 #include "input_file.h"
 #include "output_file.h"
+#include "temporary_file.h"
 
 struct sf_private_tag;
 
@@ -50,16 +52,17 @@ private:
     std::optional<int64_t> declared_frames_;
 };
 
-// Whether `frames` frames of `frame_bytes` each may outgrow plain WAV.
-bool NeedsRf64(int64_t frames, int frame_bytes);
+// Plain WAV sizes its chunks and the whole file in 32 bits; the header needs room too.
+constexpr uint64_t kPlainWavDataLimit = 0xFFFFFFFFu - 1024;
 
 // Writes into a new file beside `output.path` and moves it there only in Commit(), so a
-// failed or interrupted run leaves the output as it was. A file that may hold more than
-// plain WAV can (`most_frames`) is written as RF64, which libsndfile turns back into
-// plain WAV at the end if it stayed small enough.
+// failed or interrupted run leaves the output as it was. The file is plain WAV, so that
+// every reader takes it, until its samples would pass `plain_limit_bytes`; then what has
+// been written moves into an RF64 file, which takes the rest.
 class WavWriter final : public FrameSink {
 public:
-    WavWriter(const OutputFile& output, int channels, int sample_rate, SampleKind kind, int64_t most_frames);
+    WavWriter(const OutputFile& output, int channels, int sample_rate, SampleKind kind,
+              uint64_t plain_limit_bytes = kPlainWavDataLimit);
     ~WavWriter() override;
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
@@ -68,11 +71,18 @@ public:
     void Commit();
 
 private:
+    void Open(int major_format);
+    void MoveToRf64();
+
     OutputFile output_;
-    std::string temp_path_; // empty once moved into place
-    int fd_ = -1;
-    sf_private_tag* file_ = nullptr;
+    int channels_;
+    int sample_rate_;
     SampleKind kind_;
+    int64_t plain_limit_frames_;
+    int64_t frames_ = 0;
+    bool rf64_ = false;
+    std::unique_ptr<TemporaryFile> temp_;
+    sf_private_tag* file_ = nullptr;
 };
 
 } // namespace spring_host

@@ -310,8 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A streaming writer's data size of 0xFFFFFFFF declares no length, so nothing is cut
-// short. Read from a pipe, such a stream might run past 4 GiB: its output starts as RF64
-// and, ending small, is a RIFF WAV file that readers take at its full length.
+// short, from a file or from a pipe, and the output is the same plain WAV either way.
 TEST(SpringHostTruncatedInput, StreamedHeaderIsNoTruncation) {
     ScratchDir dir;
     const std::string input = dir.Path("streamed.wav");
@@ -328,8 +327,7 @@ TEST(SpringHostTruncatedInput, StreamedHeaderIsNoTruncation) {
     const HostRun piped = RunHost({"--tail", "0", "/dev/stdin", dir.Path("piped.wav")}, feed.setup());
     ASSERT_EQ(piped.exit_code, 0) << piped.output;
     EXPECT_EQ(piped.output.find("header declares"), std::string::npos) << piped.output;
-    EXPECT_EQ(FileBytes(dir.Path("piped.wav")).substr(0, 4), "RIFF");
-    EXPECT_EQ(ReadSoundFile(dir.Path("piped.wav")).samples, ReadSoundFile(dir.Path("out.wav")).samples);
+    EXPECT_TRUE(SameBytes(FileBytes(dir.Path("piped.wav")), FileBytes(dir.Path("out.wav"))));
 }
 
 // The header check must not read from a pipe as well: the bytes it took would be lost.

@@ -95,6 +95,7 @@ HostRun HostProcess::Wait(std::chrono::seconds longest) {
     for (pid_t reaped; (reaped = Reap(pid_, status, WNOHANG)) != pid_;) {
         if (reaped < 0) {
             ADD_FAILURE() << "waitpid: " << std::strerror(errno);
+            pid_ = -1; // no longer ours to kill
             return {-1, 0, "lost the host's process"};
         }
         if (std::chrono::steady_clock::now() > deadline) {

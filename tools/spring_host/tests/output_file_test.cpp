@@ -111,7 +111,7 @@ TEST(SpringHostLinkedOutput, IsWrittenThroughTheLink) {
     const HostRun refused = RunHost({"--tail", "0", link});
     EXPECT_NE(refused.exit_code, 0);
     EXPECT_NE(refused.output.find("pass --overwrite (-f)"), std::string::npos) << refused.output;
-    EXPECT_EQ(FileBytes(target), "old take");
+    EXPECT_TRUE(SameBytes(FileBytes(target), "old take"));
 
     const HostRun run = RunHost({"-f", "--tail", "0", link});
     ASSERT_EQ(run.exit_code, 0) << run.output;

@@ -1,9 +1,10 @@
-// RF64: written where an output may outgrow plain WAV's 32-bit sizes, read from files.
+// RF64: written where an output outgrows plain WAV's 32-bit sizes, read from files.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <limits>
+#include <cstring>
 
 #include "host_process.h"
 #include "stream_writer.h"
@@ -13,27 +14,50 @@
 namespace spring_host_test {
 namespace {
 
-struct ContainerCase {
+struct WriterCase {
     const char* name;
-    int64_t frames;
-    int frame_bytes;
-    bool rf64;
+    spring_host::SampleKind kind;
+    int channels;
+    int64_t frames;   // written in blocks of 300
+    const char* magic; // "RIFF" for plain WAV
 };
 
-TEST(SpringHostRf64, OnlyWherePlainWavMayNotReach) {
-    const ContainerCase cases[] = {
-        {"nothing", 0, 2, false},
-        {"60 s of 96 kHz stereo float", 60 * 96000, 8, false},
-        {"2 KiB short of 4 GiB", ((int64_t(1) << 32) - 2048) / 4, 4, false},
-        {"4 GiB", (int64_t(1) << 32) / 4, 4, true},
-        {"an hour's tail at 384 kHz, mono float", 3600 * 384000 + 100, 4, true},
-        {"93 min at 96 kHz, stereo float, with a minute of tail", 94 * 60 * 96000, 8, true},
-        {"a stream that declares no length, mono 16-bit", 0xFFFFFFFF / 2, 2, true},
-        {"saturated", std::numeric_limits<int64_t>::max(), 8, true},
-        {"negative", -1, 2, true},
+// The writer turns to RF64 where plain WAV's sizes would not reach, here 1000 frames'
+// worth, and keeps every sample across the move, wherever the block that crosses ends.
+TEST(SpringHostRf64, TheWriterMovesToRf64PastThePlainLimit) {
+    using spring_host::SampleKind;
+    const WriterCase cases[] = {
+        {"16-bit mono within", SampleKind::Int16, 1, 1000, "RIFF"},
+        {"16-bit mono past", SampleKind::Int16, 1, 2500, "RF64"},
+        {"float stereo past", SampleKind::Float32, 2, 1001, "RF64"},
     };
-    for (const ContainerCase& c : cases)
-        EXPECT_EQ(spring_host::NeedsRf64(c.frames, c.frame_bytes), c.rf64) << c.name;
+    for (const WriterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string path = dir.Path("out.wav");
+        const size_t frame_bytes = size_t(c.channels) * spring_host::BytesPerSample(c.kind);
+        std::vector<float> expected = TestMusic(c.channels, 8000, 1.0);
+        expected.resize(size_t(c.frames) * c.channels);
+        std::vector<unsigned char> samples(expected.size() * spring_host::BytesPerSample(c.kind));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (c.kind == SampleKind::Int16) {
+                const int16_t s = int16_t(expected[i] * 32767.0f);
+                std::memcpy(&samples[2 * i], &s, 2);
+                expected[i] = float(s) / 32768.0f; // as libsndfile reads it back
+            } else {
+                std::memcpy(&samples[4 * i], &expected[i], 4);
+            }
+        }
+        {
+            spring_host::WavWriter writer({path, 0644, false}, c.channels, 8000, c.kind, 1000 * frame_bytes);
+            for (int64_t at = 0; at < c.frames; at += 300)
+                writer.Write(samples.data() + at * frame_bytes, std::min<int64_t>(300, c.frames - at));
+            writer.Commit();
+        }
+        EXPECT_EQ(FileBytes(path).substr(0, 4), c.magic);
+        EXPECT_EQ(ReadSoundFile(path).samples, expected);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.wav"}) << "a temporary file was left";
+    }
 }
 
 // The same samples as RF64 and as WAV render alike, and RF64's 64-bit "ds64" sizes tell
