@@ -63,10 +63,14 @@ int FinalInterrupt() {
     for (int signal : kCaught) sigaddset(&caught, signal);
     sigprocmask(SIG_BLOCK, &caught, nullptr);
     if (g_signal != 0) return g_signal;
+    // A blocked signal stays pending even where the caller ignores it (SIGHUP under nohup).
     sigset_t pending{};
     sigpending(&pending);
-    for (int signal : kCaught)
-        if (sigismember(&pending, signal)) return signal; // an ignored signal is never pending
+    for (int signal : kCaught) {
+        struct sigaction now{};
+        if (sigismember(&pending, signal) && sigaction(signal, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
+            return signal;
+    }
     return 0;
 }
 

@@ -115,7 +115,7 @@ void WavWriter::Open(int major_format) {
     if (file == nullptr)
         throw Failure("cannot write the output " + Quoted(output_.path) + ": " + sf_strerror(nullptr));
     // The float header's peak chunk carries the time of writing; without it equal audio
-    // gives equal files.
+    // gives equal files. libsndfile keeps it in RF64 whatever is asked.
     sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     if (file_ != nullptr) sf_close(file_);
     file_ = file;
