@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "host_process.h"
+#include "interrupt.h"
 #include "stream_writer.h"
 #include "wav_fixture.h"
 
@@ -99,6 +101,30 @@ TEST(SpringHostInterrupted, EndsARunWaitingForAWriter) {
     kill(host.pid(), SIGINT);
     ExpectDiedOf(host.Wait(kMoment), kStoppingSignals[0], "; no output was written");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"in.fifo"});
+}
+
+// At the exit the three signals are blocked, so that one arriving then stays pending and
+// still ends the host; one the caller ignores (SIGHUP under nohup) must not. In a child
+// process, whose signal state the test may spoil.
+TEST(SpringHostInterrupted, APendingSignalAtTheExitCountsUnlessIgnored) {
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "ignored" : "caught");
+        const pid_t child = fork();
+        if (child == 0) {
+            signal(SIGHUP, ignored ? SIG_IGN : SIG_DFL);
+            spring_host::CatchInterrupts();
+            sigset_t hup;
+            sigemptyset(&hup);
+            sigaddset(&hup, SIGHUP);
+            sigprocmask(SIG_BLOCK, &hup, nullptr);
+            raise(SIGHUP); // as if it came just after FinalInterrupt blocked it
+            _exit(spring_host::FinalInterrupt());
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), ignored ? 0 : SIGHUP);
+    }
 }
 
 struct StreamsCase {
