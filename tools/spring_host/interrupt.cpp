@@ -37,7 +37,7 @@ const char* NameOf(int signal) {
 } // namespace
 
 Interrupted::Interrupted(int signal)
-    : std::runtime_error(std::string("interrupted by ") + NameOf(signal)), signal_(signal) {}
+    : std::runtime_error(std::string("interrupted by ") + NameOf(signal)) {}
 
 void CatchInterrupts() {
     g_null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);

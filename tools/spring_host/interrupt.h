@@ -12,10 +12,6 @@ namespace spring_host {
 class Interrupted : public std::runtime_error {
 public:
     explicit Interrupted(int signal);
-    int signal() const { return signal_; }
-
-private:
-    int signal_;
 };
 
 // From here on the three signals only mark the run as interrupted, except those the

@@ -8,8 +8,6 @@ namespace spring_host {
 
 namespace {
 
-constexpr uint32_t kNoLength = 0xFFFFFFFFu;
-
 uint64_t LittleEndian(const unsigned char* bytes, int count) {
     uint64_t value = 0;
     for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
@@ -27,7 +25,8 @@ std::optional<uint64_t> DeclaredDataBytes(int fd) {
     if (!ReadAt(fd, 0, riff, sizeof riff) || std::memcmp(riff + 8, "WAVE", 4) != 0) return std::nullopt;
     const bool rf64 = std::memcmp(riff, "RF64", 4) == 0;
     if (!rf64 && std::memcmp(riff, "RIFF", 4) != 0) return std::nullopt;
-    // RF64 keeps the 64-bit sizes in a "ds64" chunk and leaves kNoLength in the others.
+    // RF64 keeps the 64-bit sizes in a "ds64" chunk and leaves kUndeclaredDataBytes in
+    // the chunks' own size fields.
     std::optional<uint64_t> ds64_data;
     // Chunks follow one another, each an id, a size and the body padded to an even length.
     unsigned char chunk[8];
@@ -38,7 +37,7 @@ std::optional<uint64_t> DeclaredDataBytes(int fd) {
             ReadAt(fd, at + sizeof chunk, sizes, sizeof sizes))
             ds64_data = LittleEndian(sizes + 8, 8); // after the RIFF size
         if (std::memcmp(chunk, "data", 4) == 0) {
-            if (size != kNoLength) return size;
+            if (size != kUndeclaredDataBytes) return size;
             return rf64 ? ds64_data : std::nullopt;
         }
         at += sizeof chunk + uint64_t(size) + (size & 1);

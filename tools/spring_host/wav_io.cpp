@@ -17,9 +17,6 @@ namespace spring_host {
 
 namespace {
 
-// The size libsndfile reads from a stream whose header declares no length.
-constexpr uint32_t kStreamedDataBytes = 0xFFFFFFFFu;
-
 std::runtime_error Failure(const std::string& message) { return std::runtime_error(message); }
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
@@ -38,6 +35,17 @@ SampleKind KindOf(const std::string& path, int subtype) {
     if (subtype == SF_FORMAT_FLOAT) return SampleKind::Float32;
     throw Failure("the input " + Quoted(path) + " holds " + FormatName(subtype) +
                   " samples; the library takes 16-bit PCM or 32-bit float only");
+}
+
+// libsndfile's frame calls for the two sample formats, which it passes through unscaled.
+sf_count_t ReadFrames(SNDFILE* file, SampleKind kind, void* interleaved, sf_count_t frames) {
+    return kind == SampleKind::Int16 ? sf_readf_short(file, static_cast<short*>(interleaved), frames)
+                                     : sf_readf_float(file, static_cast<float*>(interleaved), frames);
+}
+
+sf_count_t WriteFrames(SNDFILE* file, SampleKind kind, const void* interleaved, sf_count_t frames) {
+    return kind == SampleKind::Int16 ? sf_writef_short(file, static_cast<const short*>(interleaved), frames)
+                                     : sf_writef_float(file, static_cast<const float*>(interleaved), frames);
 }
 
 } // namespace
@@ -74,7 +82,7 @@ WavReader::WavReader(const std::string& path) : path_(path), input_(path) {
         // libsndfile counts the frames a file holds; its header may declare more.
         if (const std::optional<uint64_t> bytes = DeclaredDataBytes(input_.fd()))
             declared_frames_ = int64_t(*bytes / uint64_t(frame_bytes));
-    } else if (info.frames != kStreamedDataBytes / frame_bytes) {
+    } else if (info.frames != kUndeclaredDataBytes / frame_bytes) {
         // A stream's frames are those its header declares, unless it declares no length.
         declared_frames_ = info.frames;
     }
@@ -83,9 +91,7 @@ WavReader::WavReader(const std::string& path) : path_(path), input_(path) {
 WavReader::~WavReader() { sf_close(file_); }
 
 int64_t WavReader::Read(void* interleaved, int64_t frames) {
-    const sf_count_t got = format_.kind == SampleKind::Int16
-                               ? sf_readf_short(file_, static_cast<short*>(interleaved), frames)
-                               : sf_readf_float(file_, static_cast<float*>(interleaved), frames);
+    const sf_count_t got = ReadFrames(file_, format_.kind, interleaved, frames);
     if (got < frames) {
         ThrowIfInterrupted(); // the end of a stream that a signal emptied is not the input's end
         if (sf_error(file_) != SF_ERR_NO_ERROR)
@@ -130,9 +136,9 @@ void WavWriter::MoveToRf64() {
         throw Failure("writing " + Quoted(output_.path) + " failed: " + sf_error_number(closed));
     std::unique_ptr<TemporaryFile> plain = std::move(temp_);
     Open(SF_FORMAT_RF64);
-    SF_INFO info{};
     if (lseek(plain->fd(), 0, SEEK_SET) != 0)
         throw Failure("writing " + Quoted(output_.path) + " failed: " + std::strerror(errno));
+    SF_INFO info{};
     SNDFILE* reader = sf_open_fd(plain->fd(), SFM_READ, &info, SF_FALSE);
     if (reader == nullptr)
         throw Failure("writing " + Quoted(output_.path) + " failed: " + sf_strerror(nullptr));
@@ -140,14 +146,9 @@ void WavWriter::MoveToRf64() {
     constexpr sf_count_t kBlock = 1 << 16;
     std::vector<unsigned char> block(size_t(kBlock) * channels_ * BytesPerSample(kind_));
     int64_t copied = 0;
-    for (sf_count_t got; (got = kind_ == SampleKind::Int16
-                                     ? sf_readf_short(reader, reinterpret_cast<short*>(block.data()), kBlock)
-                                     : sf_readf_float(reader, reinterpret_cast<float*>(block.data()), kBlock)) > 0;) {
+    for (sf_count_t got; (got = ReadFrames(reader, kind_, block.data(), kBlock)) > 0;) {
         ThrowIfInterrupted();
-        const sf_count_t put = kind_ == SampleKind::Int16
-                                   ? sf_writef_short(file_, reinterpret_cast<const short*>(block.data()), got)
-                                   : sf_writef_float(file_, reinterpret_cast<const float*>(block.data()), got);
-        if (put != got) throw Failure("writing " + Quoted(output_.path) + " failed: " + sf_strerror(file_));
+        if (WriteFrames(file_, kind_, block.data(), got) != got) throw Failure("writing " + Quoted(output_.path) + " failed: " + sf_strerror(file_));
         copied += got;
     }
     if (copied != frames_)
@@ -158,10 +159,7 @@ void WavWriter::MoveToRf64() {
 
 void WavWriter::Write(const void* interleaved, int64_t frames) {
     if (!rf64_ && frames_ + frames > plain_limit_frames_) MoveToRf64();
-    const sf_count_t put = kind_ == SampleKind::Int16
-                               ? sf_writef_short(file_, static_cast<const short*>(interleaved), frames)
-                               : sf_writef_float(file_, static_cast<const float*>(interleaved), frames);
-    if (put != frames) throw Failure("writing " + Quoted(output_.path) + " failed: " + sf_strerror(file_));
+    if (WriteFrames(file_, kind_, interleaved, frames) != frames) throw Failure("writing " + Quoted(output_.path) + " failed: " + sf_strerror(file_));
     frames_ += frames;
 }
 
